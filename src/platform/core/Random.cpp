@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -122,9 +123,22 @@ Quaternion RandomStream::rotation() {
         {a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)});
 }
 
+namespace {
+
+int StartupSeed() {
+    try {
+        return static_cast<int>(std::random_device{}());
+    } catch (...) {
+        // No entropy source: the clock still differs from run to run.
+        return static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+}  // namespace
+
 RandomStream& Random::Default() {
     // Like a freshly started game, each process gets its own sequence until it is seeded.
-    static RandomStream stream(static_cast<int>(std::random_device{}()));
+    static RandomStream stream(StartupSeed());
     return stream;
 }
 

@@ -94,6 +94,13 @@ float Mathf::Round(float f) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
+int Mathf::ToInt(float whole) {
+    if (std::isnan(whole)) return std::numeric_limits<int>::min();
+    if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (whole <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+
 bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }

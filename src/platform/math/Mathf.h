@@ -60,11 +60,14 @@ struct Mathf {
     static float Atan2(float y, float x) { return std::atan2(y, x); }
     static float Floor(float f) { return std::floor(f); }
     static float Ceil(float f) { return std::ceil(f); }
-    static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
-    static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+    static int FloorToInt(float f) { return ToInt(std::floor(f)); }
+    static int CeilToInt(float f) { return ToInt(std::ceil(f)); }
     // Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
     static float Round(float f);
-    static int RoundToInt(float f) { return static_cast<int>(Round(f)); }
+    static int RoundToInt(float f) { return ToInt(Round(f)); }
+    // Whole float to int without undefined behaviour: out-of-range values saturate and NaN
+    // gives the smallest int.
+    static int ToInt(float whole);
 
     // True when a and b are equal within a relative tolerance of about 1e-6.
     static bool Approximately(float a, float b);

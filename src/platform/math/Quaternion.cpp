@@ -49,21 +49,22 @@ Vector3 Quaternion::eulerAngles() const {
     Quaternion q = Normalize(*this);
     // Rows of the rotation matrix that the decomposition R = Ry * Rx * Rz needs.
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
     float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) < 0.99999f) {
-        float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-        float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    float cosX = std::sqrt(m02 * m02 + m22 * m22);
+    // atan2 keeps full precision near +-90 degrees, where asin would not.
+    float ex = std::atan2(sinX, cosX);
+    float ey, ez;
+    if (cosX > 1e-4f) {
         float m10 = 2.0f * (q.x * q.y + q.w * q.z);
         float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ex = std::asin(sinX);
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
         // Looking straight up or down: Y and Z turn about the same axis, so put it all in Y.
         float m20 = 2.0f * (q.x * q.z - q.w * q.y);
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        ex = sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
         ey = std::atan2(-m20, m00);
         ez = 0.0f;
     }

@@ -72,8 +72,12 @@ struct Quaternion {
         Vector3 t = Vector3::Cross(q, v) * 2.0f;
         return v + t * w + Vector3::Cross(q, t);
     }
-    // Approximate: the same rotation within about 0.16 degrees (q and -q are equal).
-    bool operator==(const Quaternion& o) const { return Dot(*this, o) > 0.999999f; }
+    // Approximate: the same rotation within about 0.16 degrees; q and -q, which describe the
+    // same rotation, are equal.
+    bool operator==(const Quaternion& o) const {
+        float d = Dot(*this, o);
+        return d > 0.999999f || d < -0.999999f;
+    }
     bool operator!=(const Quaternion& o) const { return !(*this == o); }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,10 @@ TEST(MathfTest, RoundHalfToEven) {
         EXPECT_EQ(Mathf::Round(in), out) << in;
         EXPECT_EQ(Mathf::RoundToInt(in), static_cast<int>(out)) << in;
     }
+    // Out-of-range and NaN inputs saturate instead of being undefined.
+    EXPECT_EQ(Mathf::RoundToInt(3e9f), INT_MAX);
+    EXPECT_EQ(Mathf::FloorToInt(-3e9f), INT_MIN);
+    EXPECT_EQ(Mathf::CeilToInt(NAN), INT_MIN);
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
 }

@@ -90,6 +90,20 @@ TEST(QuaternionTest, EulerAnglesRoundTripIncludingStraightUpAndDown) {
     }
 }
 
+TEST(QuaternionTest, EulerAnglesStayPreciseNearStraightDown) {
+    const float pitches[] = {89.0f, 89.9f, 89.99f, 270.1f};
+    for (float pitch : pitches) {
+        Vector3 e = Quaternion::Euler(pitch, 30, 40).eulerAngles();
+        EXPECT_NEAR(e.x, pitch, 0.01f);
+    }
+}
+
+TEST(QuaternionTest, EqualityTreatsNegatedQuaternionAsSameRotation) {
+    Quaternion q = Quaternion::Euler(10, 20, 30);
+    EXPECT_TRUE(q == (Quaternion{-q.x, -q.y, -q.z, -q.w}));
+    EXPECT_TRUE(q != Quaternion::Euler(10, 21, 30));
+}
+
 TEST(QuaternionTest, LookRotation) {
     const Vector3 directions[] = {Vector3::forward, Vector3::right, Vector3::back,
                                   Vector3{1, 2, 3}, Vector3::up,    Vector3::down};
