@@ -1,0 +1,73 @@
+#include "platform/core/Engine.h"
+
+#include <mutex>
+
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/data/Assets.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/Prefab.h"
+#include "platform/services/Application.h"
+#include "platform/core/Debug.h"
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : previous_(g_engine) {
+    g_engine = this;
+    Time::Reset();
+    SceneManager::Reset();
+    static std::once_flag registered;
+    std::call_once(registered, [] { RegisterPlatformComponents(); });
+    Assets::RegisterLoader<Prefab>(&Prefab::Load);
+    LayerMask::ResetToDefaults();
+    auto layers = Application::assetsPath() / "config" / "layers.json";
+    std::string error;
+    if (std::filesystem::exists(layers) && !LayerMask::Load(layers, &error))
+        Debug::LogError("Layer names not loaded, using the built-in ones: " + error);
+}
+
+Engine::~Engine() {
+    // Modules go before the world so that they can still see the objects they
+    // hold handles for; assets go with the world that holds their templates.
+    while (!modules_.empty()) modules_.pop_back();
+    Assets::Clear();
+    SceneManager::Reset();
+    g_engine = previous_;
+}
+
+Engine* Engine::current() { return g_engine; }
+
+void Engine::NotifySceneUnloading(int sceneId) {
+    for (auto& m : modules_) m.module->OnSceneUnloading(sceneId);
+}
+
+void Engine::RunFrame(double realSeconds) {
+    for (auto& m : modules_) m.module->BeginFrame();
+    Time::BeginFrame(realSeconds);
+    int steps = Time::TakeDueFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        world_.RunStarts();
+        Time::BeginFixedStep();
+        world_.RunFixedUpdate();
+        world_.RunRoutines(Routine::Wait::FixedStep);
+        for (auto& m : modules_) m.module->PhysicsStep(Time::fixedDeltaTime());
+        Time::EndFixedStep();
+    }
+    for (auto& m : modules_) m.module->AfterPhysics();
+    world_.RunStarts();
+    world_.RunUpdate();
+    world_.RunRoutines(Routine::Wait::Frame);
+    world_.RunLateUpdate();
+    for (auto& m : modules_) m.module->Render();
+    world_.EndFrame();
+    SceneManager::ProcessPending();
+    world_.EndFrame();
+    for (auto& m : modules_) m.module->EndFrame();
+}
+
+}

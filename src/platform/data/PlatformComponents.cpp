@@ -1,0 +1,9 @@
+#include "platform/core/Transform.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace engine {
+
+// Each platform module adds its components here as it grows.
+void RegisterPlatformComponents() { ComponentRegistry::Register<Transform>("Transform"); }
+
+}

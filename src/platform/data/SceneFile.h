@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class DataValue;
+class GameObject;
+
+// Builds object trees from scene and template files:
+//
+//   { "objects": [ { "name": "Race Manager", "tag": "Untagged", "layer": "Default",
+//                    "active": true,
+//                    "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0],
+//                                   "scale": [1, 1, 1] },
+//                    "components": [ { "type": "RaceManager", "enabled": true,
+//                                      "fields": { "totalLaps": 3,
+//                                                  "pathContainer": "Track/Circuit" } } ],
+//                    "children": [ ... ] } ] }
+//
+// A template file holds one object at the top instead of "objects". Object
+// references are paths from a root of the same file. The trees are built
+// dormant; nothing wakes until the caller activates them. A file with any
+// error builds nothing and returns one message per problem, each naming the
+// file, the object path, the component and the field.
+class SceneFile {
+public:
+    struct Result {
+        std::vector<GameObject*> roots;
+        std::vector<std::string> errors;
+        bool ok() const { return errors.empty(); }
+        std::string message() const;
+    };
+
+    static Result Build(const DataValue& file, std::string_view label, int sceneId);
+    static Result BuildFromPath(const std::filesystem::path& path, int sceneId);
+    // A template: a single root object (or an "objects" list of exactly one).
+    static Result BuildTemplate(const std::filesystem::path& path);
+};
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+
+namespace engine {
+
+struct Image;
+
+// What the UI hands to the drawing backend each frame: textured, coloured
+// triangles in screen pixels (origin at the top left, y down), in draw order.
+struct UIVertex {
+    Vector2 position;  // pixels
+    Vector2 uv;
+    Color color;
+};
+
+struct UIDrawCommand {
+    const Image* texture = nullptr;  // null: plain colour
+    bool isFont = false;             // texture holds coverage in alpha
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    bool clip = false;
+    Rect clipRect;  // pixels, when `clip`
+};
+
+struct UIDrawList {
+    std::vector<UIVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UIDrawCommand> commands;
+    int screenWidth = 0;
+    int screenHeight = 0;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+}
