@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
@@ -36,6 +37,16 @@ public:
     int Range(int minInclusive, int maxExclusive);
     // Number in [min, max], both ends included.
     float Range(float minInclusive, float maxInclusive);
+    // Mixed argument types (Range(0.5f, 2)) would be ambiguous: whole numbers use the int
+    // overload, anything else the float one.
+    template <typename A, typename B>
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) auto Range(A min, B max) {
+        if constexpr (std::is_integral_v<A> && std::is_integral_v<B>) {
+            return Range(static_cast<int>(min), static_cast<int>(max));
+        } else {
+            return Range(static_cast<float>(min), static_cast<float>(max));
+        }
+    }
     // Number in [0, 1], both ends included.
     float value();
     Vector3 insideUnitSphere();
@@ -63,6 +74,10 @@ public:
     }
     static float Range(float minInclusive, float maxInclusive) {
         return Default().Range(minInclusive, maxInclusive);
+    }
+    template <typename A, typename B>
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) static auto Range(A min, B max) {
+        return Default().Range(min, max);
     }
     static float value() { return Default().value(); }
     static Vector3 insideUnitSphere() { return Default().insideUnitSphere(); }

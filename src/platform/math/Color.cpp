@@ -84,6 +84,53 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     return Color32{parts[0], parts[1], parts[2], parts[3]}.ToColor();
 }
 
+void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
+    float mx = Mathf::Max(rgb.r, rgb.g, rgb.b);
+    float mn = Mathf::Min(rgb.r, rgb.g, rgb.b);
+    float delta = mx - mn;
+    v = mx;
+    s = mx > 0.0f ? delta / mx : 0.0f;
+    if (delta <= 0.0f) {
+        h = 0.0f;
+        return;
+    }
+    // Hue in sixths of the colour wheel: red 0, green 2, blue 4.
+    float sixths;
+    if (mx == rgb.r) {
+        sixths = (rgb.g - rgb.b) / delta;
+    } else if (mx == rgb.g) {
+        sixths = 2.0f + (rgb.b - rgb.r) / delta;
+    } else {
+        sixths = 4.0f + (rgb.r - rgb.g) / delta;
+    }
+    h = Mathf::Repeat(sixths / 6.0f, 1.0f);
+    if (h >= 1.0f) h = 0.0f;
+}
+
+Color Color::HSVToRGB(float h, float s, float v) {
+    h = Mathf::Repeat(h, 1.0f) * 6.0f;
+    s = Mathf::Clamp01(s);
+    int sector = Mathf::Clamp(Mathf::FloorToInt(h), 0, 5);
+    float f = h - static_cast<float>(sector);
+    float p = v * (1.0f - s);
+    float q = v * (1.0f - s * f);
+    float t = v * (1.0f - s * (1.0f - f));
+    switch (sector) {
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
+    }
+}
+
 std::string Color::ToHtmlRGB(const Color& c) {
     return Hex(c, false);
 }

@@ -77,6 +77,10 @@ struct Color {
     // name as used in rich-text colour tags ("red", "orange", ..., case-insensitive).
     // Anything else gives nothing.
     static std::optional<Color> FromHex(std::string_view text);
+    // Hue, saturation and value, each 0..1, of the colour's RGB.
+    static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
+    // Opaque colour from hue, saturation and value (each 0..1; hue wraps).
+    static Color HSVToRGB(float h, float s, float v);
     // "RRGGBB" and "RRGGBBAA" in upper-case hex, without '#'.
     static std::string ToHtmlRGB(const Color& c);
     static std::string ToHtmlRGBA(const Color& c);

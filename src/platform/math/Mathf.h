@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -40,6 +41,36 @@ struct Mathf {
     }
     static constexpr int Clamp(int value, int min, int max) {
         return value < min ? min : (value > max ? max : value);
+    }
+    // Mixed argument types (Clamp(speed, 0, 100), Max(x, 0)) would otherwise be ambiguous
+    // between the float and int overloads: whole numbers stay int, anything else is float.
+    template <typename A, typename B, typename C>
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>&&
+                 std::is_arithmetic_v<C>) static constexpr auto Clamp(A value, B min, C max) {
+        if constexpr (std::is_integral_v<A> && std::is_integral_v<B> && std::is_integral_v<C>) {
+            return Clamp(static_cast<int>(value), static_cast<int>(min), static_cast<int>(max));
+        } else {
+            return Clamp(static_cast<float>(value), static_cast<float>(min),
+                         static_cast<float>(max));
+        }
+    }
+    template <typename A, typename B>
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) static constexpr auto Min(A a,
+                                                                                          B b) {
+        if constexpr (std::is_integral_v<A> && std::is_integral_v<B>) {
+            return Min(static_cast<int>(a), static_cast<int>(b));
+        } else {
+            return Min(static_cast<float>(a), static_cast<float>(b));
+        }
+    }
+    template <typename A, typename B>
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) static constexpr auto Max(A a,
+                                                                                          B b) {
+        if constexpr (std::is_integral_v<A> && std::is_integral_v<B>) {
+            return Max(static_cast<int>(a), static_cast<int>(b));
+        } else {
+            return Max(static_cast<float>(a), static_cast<float>(b));
+        }
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
     // 1 for zero and positives, -1 for negatives.

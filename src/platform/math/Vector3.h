@@ -130,6 +130,15 @@ struct Vector3 {
     }
     // Normalises `normal` and makes `tangent` a unit vector perpendicular to it.
     static void OrthoNormalize(Vector3& normal, Vector3& tangent);
+    // Spherical interpolation of directions, with the length interpolated linearly.
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
+    static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
+    // Turns `current` towards `target` by at most maxRadiansDelta (radians) and changes its
+    // length by at most maxMagnitudeDelta.
+    static Vector3 RotateTowards(const Vector3& current, const Vector3& target,
+                                 float maxRadiansDelta, float maxMagnitudeDelta);
     static Vector3 SmoothDamp(const Vector3& current, const Vector3& target,
                               Vector3& currentVelocity, float smoothTime, float maxSpeed,
                               float deltaTime);
@@ -161,6 +170,46 @@ inline void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
         Vector3 helper = std::fabs(normal.y) < 0.9f ? up : right;
         tangent = Normalize(Cross(helper, normal));
     }
+}
+
+namespace detail {
+
+// Rotates the unit vector `from` by `radians` in the plane it shares with the unit vector `to`.
+inline Vector3 TurnTowards(const Vector3& from, const Vector3& to, float radians) {
+    Vector3 axis = Vector3::Cross(from, to);
+    if (axis.sqrMagnitude() < 1e-12f) {
+        // Parallel or opposite: any perpendicular axis describes the turn.
+        Vector3 helper = std::fabs(from.y) < 0.9f ? Vector3::up : Vector3::right;
+        axis = Vector3::Cross(from, helper);
+    }
+    axis = Vector3::Normalize(axis);
+    // Rodrigues' formula; `from` is perpendicular to the axis.
+    return from * std::cos(radians) + Vector3::Cross(axis, from) * std::sin(radians);
+}
+
+}  // namespace detail
+
+inline Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    float lenA = a.magnitude();
+    float lenB = b.magnitude();
+    if (lenA < 1e-5f || lenB < 1e-5f) return LerpUnclamped(a, b, t);
+    Vector3 na = a / lenA, nb = b / lenB;
+    float angle = std::acos(Mathf::Clamp(Dot(na, nb), -1.0f, 1.0f));
+    float length = lenA + (lenB - lenA) * t;
+    if (angle < 1e-5f) return LerpUnclamped(na, nb, t).normalized() * length;
+    return detail::TurnTowards(na, nb, angle * t) * length;
+}
+
+inline Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target,
+                                      float maxRadiansDelta, float maxMagnitudeDelta) {
+    float lenA = current.magnitude();
+    float lenB = target.magnitude();
+    if (lenA < 1e-5f || lenB < 1e-5f) return MoveTowards(current, target, maxMagnitudeDelta);
+    Vector3 na = current / lenA, nb = target / lenB;
+    float angle = std::acos(Mathf::Clamp(Dot(na, nb), -1.0f, 1.0f));
+    Vector3 direction =
+        angle <= maxRadiansDelta ? nb : detail::TurnTowards(na, nb, maxRadiansDelta);
+    return direction * Mathf::MoveTowards(lenA, lenB, maxMagnitudeDelta);
 }
 
 inline Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target,

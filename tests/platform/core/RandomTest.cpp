@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -93,6 +94,11 @@ TEST(RandomTest, FloatRangeIncludesBothEnds) {
     }
     EXPECT_LT(lo, 0.01f);
     EXPECT_GT(hi, 0.99f);
+    static_assert(std::is_same_v<decltype(stream.Range(0.5f, 2)), float>);
+    static_assert(std::is_same_v<decltype(Random::Range(0, 2)), int>);
+    float mixed = stream.Range(0, 0.5f);
+    EXPECT_GE(mixed, 0.0f);
+    EXPECT_LE(mixed, 0.5f);
     // A range of one value gives that value exactly.
     EXPECT_EQ(stream.Range(2.5f, 2.5f), 2.5f);
 }

@@ -40,5 +40,26 @@ TEST(ColorTest, LerpConversionsAndHtml) {
     EXPECT_TRUE(Color::white * 0.5f == (Color{0.5f, 0.5f, 0.5f, 0.5f}));
 }
 
+TEST(ColorTest, HsvRoundTrip) {
+    const struct {
+        Color rgb;
+        float h, s, v;
+    } cases[] = {{Color::red, 0, 1, 1},
+                 {Color::green, 1.0f / 3, 1, 1},
+                 {Color::blue, 2.0f / 3, 1, 1},
+                 {Color::magenta, 5.0f / 6, 1, 1},
+                 {Color{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},
+                 {Color{0.2f, 0.4f, 0.1f}, 0.2777778f, 0.75f, 0.4f}};
+    for (const auto& c : cases) {
+        float h = -1, s = -1, v = -1;
+        Color::RGBToHSV(c.rgb, h, s, v);
+        EXPECT_NEAR(h, c.h, 1e-5f);
+        EXPECT_NEAR(s, c.s, 1e-5f);
+        EXPECT_NEAR(v, c.v, 1e-5f);
+        EXPECT_TRUE(Color::HSVToRGB(h, s, v) == c.rgb);
+    }
+    EXPECT_TRUE(Color::HSVToRGB(1.0f, 1, 1) == Color::red);
+}
+
 }  // namespace
 }  // namespace engine

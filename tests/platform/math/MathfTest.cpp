@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -35,6 +36,13 @@ TEST(MathfTest, SignClampAndLerp) {
     EXPECT_EQ(Mathf::Lerp(0, 10, -1.0f), 0.0f);
     EXPECT_EQ(Mathf::LerpUnclamped(0, 10, 1.5f), 15.0f);
     EXPECT_EQ(Mathf::Min({3.0f, -1.0f, 2.0f}), -1.0f);
+    // Mixed float and int arguments pick the float overload.
+    static_assert(std::is_same_v<decltype(Mathf::Clamp(0.5f, 0, 1)), float>);
+    static_assert(std::is_same_v<decltype(Mathf::Max(2.5f, 0)), float>);
+    static_assert(std::is_same_v<decltype(Mathf::Min(2, 3)), int>);
+    EXPECT_EQ(Mathf::Clamp(1.5f, 0, 1), 1.0f);
+    EXPECT_EQ(Mathf::Max(-2.5, 0), 0.0f);
+    EXPECT_EQ(Mathf::Min(0.25f, 1), 0.25f);
     EXPECT_EQ(Mathf::Max({3, 7, 2}), 7);
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
     EXPECT_FALSE(Mathf::Approximately(1.0f, 1.001f));

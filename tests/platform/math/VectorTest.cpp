@@ -77,6 +77,22 @@ TEST(VectorTest, ProjectionsAndReflection) {
     EXPECT_TRUE(t == Vector3::right);
 }
 
+TEST(VectorTest, SlerpAndRotateTowardsTurnDirections) {
+    EXPECT_TRUE(Near(Vector3::Slerp(Vector3::forward, Vector3::right * 3, 0.5f),
+                     Vector3{1, 0, 1}.normalized() * 2));
+    EXPECT_TRUE(Near(Vector3::Slerp(Vector3::forward, Vector3::right, 2.0f), Vector3::right));
+    // Opposite directions still turn through a half circle, keeping unit length.
+    Vector3 half = Vector3::Slerp(Vector3::forward, Vector3::back, 0.5f);
+    EXPECT_NEAR(half.magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(half, Vector3::forward), 0.0f, 1e-5f);
+    Vector3 step =
+        Vector3::RotateTowards(Vector3::forward, Vector3::right * 5, 30 * Mathf::Deg2Rad, 1);
+    EXPECT_NEAR(Vector3::Angle(step, Vector3::forward), 30.0f, 1e-3f);
+    EXPECT_NEAR(step.magnitude(), 2.0f, 1e-5f);
+    EXPECT_TRUE(
+        Near(Vector3::RotateTowards(Vector3::forward, Vector3::right, 3, 1), Vector3::right));
+}
+
 TEST(VectorTest, SmoothDampReachesTargetWithoutOvershoot) {
     Vector3 pos = Vector3::zero, vel = Vector3::zero, target{3, 0, 4};
     for (int i = 0; i < 300; ++i) {
