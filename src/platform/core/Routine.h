@@ -63,9 +63,11 @@ private:
     Handle handle_;
 };
 
+enum class TickResult { Waiting, Resumed, Finished };
 // Resumes a suspended routine (and its innermost child first) if what it waits
-// for is due. Returns true once the routine has finished.
-bool TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime, double realTime);
+// for is due.
+TickResult TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime,
+                       double realTime);
 // Destroys a routine frame together with any child it is waiting on.
 void DestroyRoutineFrame(Routine::Handle handle);
 

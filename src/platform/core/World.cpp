@@ -446,12 +446,12 @@ void World::RunRoutines(Routine::Wait phase) {
         // A routine that suspended during this frame waits at least until the next.
         if (phase == Routine::Wait::Frame && r->suspendedFrame == frame) continue;
         r->running = true;
-        bool done = TickRoutine(r->handle, phase, Time::time(), Time::unscaledTime());
+        TickResult result = TickRoutine(r->handle, phase, Time::time(), Time::unscaledTime());
         r->running = false;
         r = routines_[i].get();
-        if (done || r->stopped)
+        if (result == TickResult::Finished || r->stopped)
             FinishRoutine(*r);
-        else
+        else if (result == TickResult::Resumed)
             r->suspendedFrame = frame;
     }
     std::erase_if(routines_, [](const auto& r) { return !r || (r->stopped && !r->running); });
