@@ -31,8 +31,7 @@ bool PrepareDataFolder(const CommandLine& cl) {
 }
 
 int RunHeadless(engine::Engine& engine, double seconds) {
-    while (engine::Time::unscaledTime() + 1e-9 < seconds &&
-           !engine::Application::isQuitRequested())
+    while (engine::Time::unscaledTime() + 1e-9 < seconds && !engine::Application::isQuitRequested())
         engine.RunFrame(GameApp::kHeadlessFrameSeconds);
     return engine::Application::exitCode();
 }

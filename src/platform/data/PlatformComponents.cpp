@@ -4,6 +4,8 @@
 namespace engine {
 
 // Each platform module adds its components here as it grows.
-void RegisterPlatformComponents() { ComponentRegistry::Register<Transform>("Transform"); }
+void RegisterPlatformComponents() {
+    ComponentRegistry::Register<Transform>("Transform");
+}
 
 }
