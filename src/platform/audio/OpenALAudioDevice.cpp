@@ -17,10 +17,12 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
                                                            std::string* error) {
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
-        if (error)
-            *error = deviceName.empty()
-                         ? "no sound output device could be opened"
-                         : "the sound output \"" + deviceName + "\" could not be opened";
+        if (error && deviceName.empty()) {
+            *error = "no sound output device could be opened";
+        } else if (error) {
+            *error = "the sound output \"";
+            error->append(deviceName).append("\" could not be opened");
+        }
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
