@@ -1,9 +1,13 @@
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
 // Each platform module adds its components here as it grows.
-void RegisterPlatformComponents() { ComponentRegistry::Register<Transform>("Transform"); }
+void RegisterPlatformComponents() {
+    ComponentRegistry::Register<Transform>("Transform");
+    RegisterPhysicsComponents();
+}
 
 }
