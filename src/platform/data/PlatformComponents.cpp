@@ -1,6 +1,8 @@
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UIComponents.h"
 
 namespace engine {
 
@@ -8,6 +10,8 @@ namespace engine {
 void RegisterPlatformComponents() {
     ComponentRegistry::Register<Transform>("Transform");
     RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    ui::RegisterUIComponents();
 }
 
 }
