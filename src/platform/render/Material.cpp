@@ -109,15 +109,18 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
     return true;
 }
 
-std::shared_ptr<Texture> LoadTexture(const nlohmann::json& j, std::string* error) {
+// A texture that cannot be had leaves its slot empty (drawn white) with a
+// warning, so a material survives a missing picture.
+bool LoadTexture(const nlohmann::json& j, std::shared_ptr<Texture>& out, std::string* error) {
     if (!j.is_string()) {
         if (error) *error = "a texture is not given by name";
-        return nullptr;
+        return false;
     }
     std::string why;
-    auto texture = Assets::Load<Texture2D>(j.get<std::string>(), &why);
-    if (!texture && error) *error = why;
-    return texture;
+    out = Assets::Load<Texture2D>(j.get<std::string>(), &why);
+    if (!out)
+        Debug::LogWarning("Material texture \"" + j.get<std::string>() + "\" left out: " + why);
+    return true;
 }
 
 }
@@ -145,15 +148,15 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string*
             material->SetColor(c);
         } else if (key == "mainTexture") {
             if (value.is_null()) continue;
-            auto texture = LoadTexture(value, error);
-            if (!texture) return nullptr;
-            material->SetMainTexture(std::move(texture));
+            std::shared_ptr<Texture> texture;
+            if (!LoadTexture(value, texture, error)) return nullptr;
+            if (texture) material->SetMainTexture(std::move(texture));
         } else if (key == "textures") {
             if (!value.is_object()) return fail("\"textures\" is not an object");
             for (const auto& [prop, tex] : value.items()) {
-                auto texture = LoadTexture(tex, error);
-                if (!texture) return nullptr;
-                material->SetTexture(prop, std::move(texture));
+                std::shared_ptr<Texture> texture;
+                if (!LoadTexture(tex, texture, error)) return nullptr;
+                if (texture) material->SetTexture(prop, std::move(texture));
             }
         } else if (key == "colors") {
             if (!value.is_object()) return fail("\"colors\" is not an object");

@@ -385,7 +385,7 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(int segments) {
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             int a = r * (segments + 1) + s, b = a + segments + 1;
-            tri.insert(tri.end(), {a, a + 1, b, a + 1, b + 1, b});
+            tri.insert(tri.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
     }
     mesh->SetVertices(std::move(v));

@@ -179,6 +179,30 @@ void Window::HandleEvent(const void* raw) {
         listener(raw);
 }
 
+void Window::Simulate(TestEvent kind) {
+    SDL_Event e;
+    SDL_zero(e);
+    switch (kind) {
+        case TestEvent::FocusLost:
+        case TestEvent::FocusGained:
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = kind == TestEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                          : SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case TestEvent::KeyF11:
+        case TestEvent::KeyAltEnter:
+        case TestEvent::KeyEnter:
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = kind == TestEvent::KeyF11 ? SDLK_F11 : SDLK_RETURN;
+            e.key.keysym.mod = kind == TestEvent::KeyAltEnter ? KMOD_LALT : KMOD_NONE;
+            break;
+        case TestEvent::Close:
+            e.type = SDL_QUIT;
+            break;
+    }
+    HandleEvent(&e);
+}
+
 void Window::NotifyFocus(bool focused) {
     if (focused_ == focused) return;
     focused_ = focused;

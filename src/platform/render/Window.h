@@ -73,8 +73,11 @@ public:
     void SwapBuffers();
     bool vsync() const { return vsync_; }
 
-    // Handles one raw event as PumpEvents does (tests feed made-up events).
+    // Handles one raw event as PumpEvents does.
     void HandleEvent(const void* sdlEvent);
+    // Tests: feeds a made-up system event through HandleEvent.
+    enum class TestEvent { FocusLost, FocusGained, KeyF11, KeyAltEnter, KeyEnter, Close };
+    void Simulate(TestEvent event);
 
     struct Impl;
 
