@@ -3,9 +3,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "UITestScene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
-#include "UITestScene.h"
 
 namespace engine::ui {
 namespace {
@@ -28,7 +28,7 @@ bool Inside(const std::vector<Vector2>& fan, const Vector2& p) {
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
         float d1 = sign(p, fan[0], fan[i]), d2 = sign(p, fan[i], fan[i + 1]),
               d3 = sign(p, fan[i + 1], fan[0]);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "UITestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIMeshBuilder.h"
-#include "UITestScene.h"
 
 namespace engine::ui {
 namespace {
@@ -90,8 +90,11 @@ TEST(CanvasScalerTest, ScalesToTheReferenceByWidthHeightOrBlend) {
         float match;
         float expected;
     };
-    const Case cases[] = {{{1600, 1200}, 0, 2},   {{1600, 600}, 0, 2},   {{1600, 600}, 1, 1},
-                          {{1600, 600}, 0.5f, std::sqrt(2.0f)},        {{400, 300}, 0.3f, 0.5f}};
+    const Case cases[] = {{{1600, 1200}, 0, 2},
+                          {{1600, 600}, 0, 2},
+                          {{1600, 600}, 1, 1},
+                          {{1600, 600}, 0.5f, std::sqrt(2.0f)},
+                          {{400, 300}, 0.3f, 0.5f}};
     for (const auto& c : cases) {
         scaler.matchWidthOrHeight = c.match;
         EXPECT_NEAR(scaler.ScaleFor(c.screen), c.expected, 1e-4f) << c.screen.x << " " << c.match;
@@ -135,7 +138,8 @@ TEST(UIDrawTest, DrawOrderFollowsCanvasesThenHierarchy) {
     ASSERT_EQ(list.commands.size(), 1u);
     ASSERT_EQ(list.vertices.size(), 5u * 4u);
     std::vector<Color> order;
-    for (size_t i = 0; i < list.vertices.size(); i += 4) order.push_back(list.vertices[i].color);
+    for (size_t i = 0; i < list.vertices.size(); i += 4)
+        order.push_back(list.vertices[i].color);
     EXPECT_EQ(order, (std::vector<Color>{Color::black, Color::red, Color::blue, Color::green,
                                          Color::white}));
 }

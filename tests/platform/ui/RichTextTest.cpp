@@ -7,7 +7,8 @@ namespace {
 
 std::string Visible(const std::vector<StyledChar>& chars) {
     std::string s;
-    for (const auto& c : chars) RichText::AppendUtf8(c.codepoint, s);
+    for (const auto& c : chars)
+        RichText::AppendUtf8(c.codepoint, s);
     return s;
 }
 
@@ -45,9 +46,10 @@ TEST(RichTextTest, NamedColoursQuotesAndAlpha) {
 }
 
 TEST(RichTextTest, MalformedOrUnknownTagsStayAsText) {
-    const char* kept[] = {"a<b", "<color=nonsense>x", "</b>x", "<size=-3>x", "<size=12px>x",
-                          "<u>x</u>", "<3 love", "a < b > c"};
-    for (const char* text : kept) EXPECT_EQ(Visible(Parse(text)), text) << text;
+    const char* kept[] = {"a<b",          "<color=nonsense>x", "</b>x",   "<size=-3>x",
+                          "<size=12px>x", "<u>x</u>",          "<3 love", "a < b > c"};
+    for (const char* text : kept)
+        EXPECT_EQ(Visible(Parse(text)), text) << text;
     // Unclosed tags run to the end.
     auto open = Parse("<b>bold");
     ASSERT_EQ(Visible(open), "bold");
@@ -63,11 +65,18 @@ TEST(RichTextTest, Utf8DecodingReplacesMalformedBytes) {
     EXPECT_EQ(cps, (std::vector<std::uint32_t>{'Z', 'o', 0xEB, ' ', 0x20AC, ' ', 0x1F3CD}));
     cps.clear();
     // A lone continuation byte, a truncated sequence, an overlong '/' and a surrogate.
-    RichText::DecodeUtf8("\x80" "a\xE2\x82" "\xC0\xAF" "\xED\xA0\x80", cps);
-    for (std::uint32_t c : cps) EXPECT_TRUE(c == 'a' || c == 0xFFFD);
+    RichText::DecodeUtf8(
+        "\x80"
+        "a\xE2\x82"
+        "\xC0\xAF"
+        "\xED\xA0\x80",
+        cps);
+    for (std::uint32_t c : cps)
+        EXPECT_TRUE(c == 'a' || c == 0xFFFD);
     EXPECT_EQ(std::count(cps.begin(), cps.end(), 'a'), 1);
     std::string round;
-    for (std::uint32_t c : {0x41u, 0xE9u, 0x20ACu, 0x1F3CDu}) RichText::AppendUtf8(c, round);
+    for (std::uint32_t c : {0x41u, 0xE9u, 0x20ACu, 0x1F3CDu})
+        RichText::AppendUtf8(c, round);
     EXPECT_EQ(round, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8F\x8D");
 }
 

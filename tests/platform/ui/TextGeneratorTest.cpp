@@ -22,7 +22,8 @@ protected:
     }
     static float Top(const TextGenerator& g) {
         float top = -1e9f;
-        for (const auto& q : g.quads()) top = std::max(top, q.rect.yMax());
+        for (const auto& q : g.quads())
+            top = std::max(top, q.rect.yMax());
         return top;
     }
 };
@@ -65,7 +66,8 @@ TEST_F(TextGeneratorTest, GlyphsScaleWithSizeAndRasteriseIntoTheAtlas) {
     // The atlas holds coverage where the quad samples.
     const auto& q = large.quads()[0];
     ASSERT_NE(q.page, nullptr);
-    int px = static_cast<int>(q.uv.x * Font::kPageSize), py = static_cast<int>(q.uv.y * Font::kPageSize);
+    int px = static_cast<int>(q.uv.x * Font::kPageSize),
+        py = static_cast<int>(q.uv.y * Font::kPageSize);
     int covered = 0;
     for (int y = py; y < py + static_cast<int>(q.rect.height); ++y)
         for (int x = px; x < px + static_cast<int>(q.rect.width); ++x)
@@ -102,9 +104,9 @@ TEST_F(TextGeneratorTest, AlignmentPlacesLinesInTheRectangle) {
         float expectLeft;  // fraction of the free width left of the text
         float expectTop;   // fraction of the free height above the text
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},      {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-                          {TextAnchor::LowerRight, 1, 1},     {TextAnchor::UpperRight, 1, 0},
-                          {TextAnchor::LowerLeft, 0, 1},      {TextAnchor::MiddleLeft, 0, 0.5f}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                          {TextAnchor::LowerRight, 1, 1}, {TextAnchor::UpperRight, 1, 0},
+                          {TextAnchor::LowerLeft, 0, 1},  {TextAnchor::MiddleLeft, 0, 0.5f}};
     Rect box(10, 20, 300, 100);
     for (const auto& c : cases) {
         TextSettings s = Settings(20);
@@ -116,7 +118,8 @@ TEST_F(TextGeneratorTest, AlignmentPlacesLinesInTheRectangle) {
         float height = g.lines()[0].height;
         float left = g.carets().front().x;
         float lineTop = g.lines()[0].baseline + g.lines()[0].ascent;
-        EXPECT_NEAR(left, box.x + (box.width - width) * c.expectLeft, 0.6f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(left, box.x + (box.width - width) * c.expectLeft, 0.6f)
+            << static_cast<int>(c.anchor);
         EXPECT_NEAR(box.yMax() - lineTop, (box.height - height) * c.expectTop, 0.6f)
             << static_cast<int>(c.anchor);
     }
