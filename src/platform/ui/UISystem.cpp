@@ -124,11 +124,18 @@ void UISystem::Walk(Canvas& canvas, const std::function<void(GameObject&, const 
 }
 
 const UIDrawList& UISystem::BuildDrawList(int width, int height) {
-    SetScreenSize(width, height);
     list_.Clear();
-    list_.screenWidth = width_;
-    list_.screenHeight = height_;
-    UIMeshBuilder builder(list_);
+    list_.screenWidth = std::max(1, width);
+    list_.screenHeight = std::max(1, height);
+    BuildInto(list_);
+    return list_;
+}
+
+void UISystem::BuildInto(UIDrawList& list) {
+    SetScreenSize(list.screenWidth, list.screenHeight);
+    list.screenWidth = width_;
+    list.screenHeight = height_;
+    UIMeshBuilder builder(list);
     float screenH = static_cast<float>(height_);
     for (Canvas* canvas : SortedCanvases()) {
         Walk(*canvas, [&](GameObject& go, const Node& node) {
@@ -148,7 +155,6 @@ const UIDrawList& UISystem::BuildDrawList(int width, int height) {
             }
         });
     }
-    return list_;
 }
 
 void UISystem::Raycast(const Vector2& point, std::vector<RaycastResult>& out) {

@@ -51,6 +51,9 @@ public:
 
     // Builds the frame's draw list for a screen of this size.
     const UIDrawList& BuildDrawList(int width, int height);
+    // Appends the UI to a list the renderer hands over, at the list's screen
+    // size (which becomes the layout size).
+    void BuildInto(UIDrawList& list);
     const UIDrawList& BuildDrawList() { return BuildDrawList(width_, height_); }
     const UIDrawList& drawList() const { return list_; }
 
