@@ -229,6 +229,29 @@ TEST_F(InputSystemTest, VirtualButtonNosGoesDownOnceAndNeedsNoSettings) {
     EXPECT_EQ(world.log().Count(LogLevel::Error), 0u);
 }
 
+TEST(KeyCodeTest, NamesRoundTripAndJoystickCodesDecode) {
+    int count = 0;
+    for (const auto& entry : ReflectEnumEntries(static_cast<KeyCode*>(nullptr))) {
+        KeyCode code{};
+        ASSERT_TRUE(EnumFromName(entry.name, code));
+        EXPECT_EQ(static_cast<int>(code), entry.value);
+        EXPECT_EQ(EnumName(code), entry.name);
+        EXPECT_EQ(entry.value, count++);  // dense, so every code indexes the key table
+    }
+    EXPECT_EQ(count, kKeyCodeCount);
+    EXPECT_EQ(EnumName(KeyCode::LeftShift), "LeftShift");
+    EXPECT_EQ(EnumName(KeyCode::Joystick1Button19), "Joystick1Button19");
+    EXPECT_EQ(JoystickButtonCode(0, 7), KeyCode::JoystickButton7);
+    EXPECT_EQ(JoystickButtonCode(3, 0), KeyCode::Joystick3Button0);
+    EXPECT_EQ(JoystickButtonCode(5, 0), KeyCode::None);
+    EXPECT_EQ(JoystickButtonCode(1, 20), KeyCode::None);
+    int pad = -1, button = -1;
+    ASSERT_TRUE(DecodeJoystickButton(KeyCode::Joystick4Button19, &pad, &button));
+    EXPECT_EQ(pad, 4);
+    EXPECT_EQ(button, 19);
+    EXPECT_FALSE(DecodeJoystickButton(KeyCode::Mouse6, &pad, &button));
+}
+
 TEST_F(InputSystemTest, LosingFocusLetsGoOfEverything) {
     int pad = ScriptedInput::ConnectPad();
     ScriptedInput::PressKey(KeyCode::W);
