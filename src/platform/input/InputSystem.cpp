@@ -111,14 +111,14 @@ void InputSystem::BeginFrame() {
             f.began = false;
         } else if (f.ended) {
             t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-            f.device = -1;  // reported: remove below
+            f.reportedEnd = true;
         } else {
             t.phase = t.deltaPosition == Vector2() ? TouchPhase::Stationary : TouchPhase::Moved;
         }
         f.lastPosition = f.position;
         frameTouches_.push_back(t);
     }
-    std::erase_if(fingers_, [](const Finger& f) { return f.device == -1; });
+    std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
 }
 
 void InputSystem::AfterPhysics() {

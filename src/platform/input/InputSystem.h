@@ -142,6 +142,7 @@ private:
         int fingerId = 0;
         Vector2 position, lastPosition;
         bool began = true, ended = false, canceled = false;
+        bool reportedEnd = false;  // its last frame has been seen: drop it
     };
 
     const std::vector<int>* AxesNamed(std::string_view name) const;
