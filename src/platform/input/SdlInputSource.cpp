@@ -234,25 +234,6 @@ PadAxis FromSdlPadAxis(Uint8 axis) {
     }
 }
 
-// Device axes (portrait, +Y up, metres per second squared, gravity reading
-// positive at rest) to the screen's axes in gravity units, reading -1 along
-// the direction gravity pulls.
-Vector3 ScreenAcceleration(const float* data, SDL_DisplayOrientation orientation) {
-    float x = -data[0] / SDL_STANDARD_GRAVITY;
-    float y = -data[1] / SDL_STANDARD_GRAVITY;
-    float z = -data[2] / SDL_STANDARD_GRAVITY;
-    switch (orientation) {
-        case SDL_ORIENTATION_LANDSCAPE:
-            return {-y, x, z};  // device turned to have its right side up
-        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
-            return {y, -x, z};
-        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
-            return {-x, -y, z};
-        default:
-            return {x, y, z};
-    }
-}
-
 }
 
 struct SdlInputSource::Impl {
@@ -297,6 +278,23 @@ struct SdlInputSource::Impl {
         return it == pads.end() ? 0 : it->second.second;
     }
 };
+
+Vector3 SdlInputSource::ScreenAcceleration(const float data[3], int sdlOrientation) {
+    float x = -data[0] / SDL_STANDARD_GRAVITY;
+    float y = -data[1] / SDL_STANDARD_GRAVITY;
+    float z = -data[2] / SDL_STANDARD_GRAVITY;
+    switch (sdlOrientation) {
+        // Turned a quarter anticlockwise: the device's right edge is the top of the screen.
+        case SDL_ORIENTATION_LANDSCAPE:
+            return {-y, x, z};
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            return {y, -x, z};
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            return {-x, -y, z};
+        default:
+            return {x, y, z};
+    }
+}
 
 SdlInputSource::SdlInputSource(InputSystem& input) : impl_(std::make_unique<Impl>(input)) {}
 

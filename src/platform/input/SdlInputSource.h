@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/math/Vector3.h"
+
 namespace engine {
 
 class InputSystem;
@@ -22,6 +24,12 @@ public:
     void EnableDevices();
     // One SDL_Event by address; true when it was an input event.
     bool Handle(const void* sdlEvent);
+
+    // An accelerometer reading (device axes in portrait: +X right, +Y up, +Z
+    // towards the user; m/s², reading +g upwards at rest) as the game sees it:
+    // gravity units along the screen's axes for the display orientation
+    // (an SDL_DisplayOrientation value), the pull of gravity reading -1.
+    static Vector3 ScreenAcceleration(const float deviceMs2[3], int sdlOrientation);
 
 private:
     struct Impl;

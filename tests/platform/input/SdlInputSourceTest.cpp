@@ -160,3 +160,36 @@ TEST_F(SdlInputSourceTest, HotPluggedControllerDrivesTheNamedAxesAndButtons) {
 
 }
 }
+
+#include "platform/input/SdlInputSource.h"
+
+namespace engine {
+namespace {
+
+TEST(SdlAccelerationTest, ReadingsTurnWithTheDisplay) {
+    const float g = SDL_STANDARD_GRAVITY;
+    // Held upright in landscape (right edge up), tipped a little to the right
+    // as when steering right: gravity pulls down and towards the screen's right.
+    const float landscapeTiltedRight[3] = {0.9f * g, 0.3f * g, 0.0f};
+    const struct {
+        const float* data;
+        int orientation;
+        Vector3 expected;
+    } cases[] = {
+        {landscapeTiltedRight, SDL_ORIENTATION_LANDSCAPE, {0.3f, -0.9f, 0.0f}},
+        {landscapeTiltedRight, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {-0.3f, 0.9f, 0.0f}},
+        {landscapeTiltedRight, SDL_ORIENTATION_PORTRAIT, {-0.9f, -0.3f, 0.0f}},
+        {landscapeTiltedRight, SDL_ORIENTATION_PORTRAIT_FLIPPED, {0.9f, 0.3f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        Vector3 v = SdlInputSource::ScreenAcceleration(c.data, c.orientation);
+        EXPECT_NEAR(Vector3::Distance(v, c.expected), 0.0f, 1e-5f) << c.orientation;
+    }
+    // Flat on a table, face up.
+    const float flat[3] = {0.0f, 0.0f, g};
+    EXPECT_NEAR(SdlInputSource::ScreenAcceleration(flat, SDL_ORIENTATION_LANDSCAPE).z, -1.0f,
+                1e-6f);
+}
+
+}
+}
