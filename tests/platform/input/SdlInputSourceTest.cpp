@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputSource.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -160,8 +161,6 @@ TEST_F(SdlInputSourceTest, HotPluggedControllerDrivesTheNamedAxesAndButtons) {
 
 }
 }
-
-#include "platform/input/SdlInputSource.h"
 
 namespace engine {
 namespace {
