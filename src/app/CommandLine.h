@@ -15,11 +15,11 @@ struct CommandLine {
     bool fullscreen = false;
     int width = 1280;  // pixels
     int height = 720;
-    std::string scene;  // start scene; empty: the game's first scene
+    std::string scene;              // start scene; empty: the game's first scene
     std::optional<double> seconds;  // simulated seconds to run, headless
     bool json = false;
     std::string dataDir;
-    std::string screenshot;  // PNG path
+    std::string screenshot;     // PNG path
     double screenshotAt = 0.0;  // seconds of game time
 
     // Headless race.

@@ -17,7 +17,8 @@ void DemoMover::Start() {
 void DemoMover::Update() {
     angle_ += angularSpeed * engine::Time::deltaTime();
     float rad = angle_ * engine::Mathf::Deg2Rad;
-    transform()->SetPosition(centre_ + engine::Vector3(std::sin(rad), 0.0f, std::cos(rad)) * radius);
+    transform()->SetPosition(centre_ +
+                             engine::Vector3(std::sin(rad), 0.0f, std::cos(rad)) * radius);
     transform()->Rotate(engine::Vector3(0.0f, spinSpeed * engine::Time::deltaTime(), 0.0f));
 }
 

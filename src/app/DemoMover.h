@@ -9,10 +9,10 @@ namespace leanline {
 // position once per `logInterval`, so a run shows the frame loop at work.
 class DemoMover : public engine::Behaviour {
 public:
-    float radius = 3.0f;          // metres
-    float angularSpeed = 90.0f;   // degrees per second around the centre
-    float spinSpeed = 180.0f;     // degrees per second about its own up axis
-    float logInterval = 1.0f;     // seconds
+    float radius = 3.0f;         // metres
+    float angularSpeed = 90.0f;  // degrees per second around the centre
+    float spinSpeed = 180.0f;    // degrees per second about its own up axis
+    float logInterval = 1.0f;    // seconds
 
     static void Reflect(engine::FieldList<DemoMover>& f) {
         f.Field("radius", &DemoMover::radius).Unit("m");

@@ -23,7 +23,7 @@ public:
 
     struct promise_type {
         Wait wait = Wait::None;
-        double resumeAt = 0.0;  // game or real time in seconds, by `wait`
+        double resumeAt = 0.0;            // game or real time in seconds, by `wait`
         std::function<bool()> condition;  // true when the routine may go on
         std::coroutine_handle<promise_type> child;
 
@@ -97,7 +97,9 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<P> parent) {
 }
 
 // Waits until the next frame's routine pass.
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(Routine::Wait::Frame); }
+inline detail::WaitAwaiter NextFrame() {
+    return detail::WaitAwaiter(Routine::Wait::Frame);
+}
 // Waits for `seconds` of game time (halted while the time scale is 0).
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
     return detail::WaitAwaiter(Routine::Wait::GameSeconds, seconds);

@@ -70,8 +70,8 @@ TEST_F(LifecycleTest, OrderAcrossCreationActivationDeactivationAndDestruction) {
     Object::Destroy(go);
     EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
     world.Step();
-    EXPECT_EQ(Take(), (Calls{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable",
-                             "a:OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationOnly) {
@@ -101,7 +101,8 @@ TEST_F(LifecycleTest, DisabledComponentWakesButNeverStartsUntilEnabled) {
     EXPECT_EQ(Take(), (Calls{"a:Awake"}));
     r->SetEnabled(true);
     world.Step();
-    EXPECT_EQ(Take(), (Calls{"a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {

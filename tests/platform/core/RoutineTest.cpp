@@ -14,7 +14,9 @@ class Host : public Behaviour {};
 
 struct Trace {
     std::vector<std::string> events;
-    void Add(std::string e) { events.push_back(std::move(e) + "@" + std::to_string(Time::frameCount())); }
+    void Add(std::string e) {
+        events.push_back(std::move(e) + "@" + std::to_string(Time::frameCount()));
+    }
 };
 
 Routine WaitGame(Trace& t, float seconds) {
