@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             std::printf("wrote %s\n", (assets / f.path).string().c_str());
         if (!preview.empty()) {
             engine::Image map = leanline::trackgen::TrackPreview::Draw(
-                {&track.ground, &track.road, &track.barriers}, track.layout, 2048);
+                {&track.ground, &track.road, &track.markings, &track.barriers}, track.layout, 2048);
             if (!leanline::trackgen::TrackPreview::WritePng(map, preview, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 ++failures;
