@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if __has_include("app/GameComponents.h")
+#include "app/GameComponents.h"
+#define LEANLINE_HAS_GAME_COMPONENTS 1
+#endif
 #include "TrackGenerator.h"
 #include "TrackPreview.h"
 #include "platform/core/Engine.h"
@@ -36,6 +40,9 @@ std::vector<std::string> CheckScene(const engine::DataValue& scene, const std::s
                                     const std::filesystem::path& assets) {
     engine::Application::SetAssetsPath(assets);
     engine::Engine engine;
+#ifdef LEANLINE_HAS_GAME_COMPONENTS
+    leanline::RegisterGameComponents();
+#endif
     engine::World& world = engine.world();
     engine::SceneFile::Result result = engine::SceneFile::Build(scene, label, world.NewSceneId());
     for (engine::GameObject* root : result.roots)
