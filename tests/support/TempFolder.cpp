@@ -52,4 +52,4 @@ std::string TempFolder::Read(const std::filesystem::path& relative) const {
     return text.str();
 }
 
-}  // namespace engine::test
+}

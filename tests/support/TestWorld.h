@@ -33,7 +33,8 @@ public:
     void Step() { engine_->RunFrame(frameSeconds_); }
     void Step(double seconds) { engine_->RunFrame(seconds); }
     void StepFrames(int frames) {
-        for (int i = 0; i < frames; ++i) Step();
+        for (int i = 0; i < frames; ++i)
+            Step();
     }
     // Runs frames until `seconds` of real time have passed.
     void StepSeconds(double seconds);

@@ -12,7 +12,9 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -34,7 +36,9 @@ void Component::SetEnabled(bool value) {
     if (World* world = World::current(); world && gameObject_) world->OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 const ComponentType* Component::componentType() const {
     return ComponentRegistry::Find(std::type_index(typeid(*this)));

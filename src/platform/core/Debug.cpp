@@ -37,7 +37,7 @@ std::string_view Marker(LogLevel level) {
     return {};
 }
 
-}  // namespace
+}
 
 void Debug::Log(std::string_view message) {
     Write(LogLevel::Info, message);
@@ -174,4 +174,4 @@ void LogCapture::Clear() {
     lines_.clear();
 }
 
-}  // namespace engine
+}

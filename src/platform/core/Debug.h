@@ -61,4 +61,4 @@ private:
     std::vector<LogLine> lines_;
 };
 
-}  // namespace engine
+}

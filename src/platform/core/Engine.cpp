@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -9,7 +10,6 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Prefab.h"
 #include "platform/services/Application.h"
-#include "platform/core/Debug.h"
 
 namespace engine {
 
@@ -34,20 +34,25 @@ Engine::Engine() : previous_(g_engine) {
 Engine::~Engine() {
     // Modules go before the world so that they can still see the objects they
     // hold handles for; assets go with the world that holds their templates.
-    while (!modules_.empty()) modules_.pop_back();
+    while (!modules_.empty())
+        modules_.pop_back();
     Assets::Clear();
     SceneManager::Reset();
     g_engine = previous_;
 }
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 void Engine::NotifySceneUnloading(int sceneId) {
-    for (auto& m : modules_) m.module->OnSceneUnloading(sceneId);
+    for (auto& m : modules_)
+        m.module->OnSceneUnloading(sceneId);
 }
 
 void Engine::RunFrame(double realSeconds) {
-    for (auto& m : modules_) m.module->BeginFrame();
+    for (auto& m : modules_)
+        m.module->BeginFrame();
     Time::BeginFrame(realSeconds);
     int steps = Time::TakeDueFixedSteps();
     for (int i = 0; i < steps; ++i) {
@@ -55,19 +60,23 @@ void Engine::RunFrame(double realSeconds) {
         Time::BeginFixedStep();
         world_.RunFixedUpdate();
         world_.RunRoutines(Routine::Wait::FixedStep);
-        for (auto& m : modules_) m.module->PhysicsStep(Time::fixedDeltaTime());
+        for (auto& m : modules_)
+            m.module->PhysicsStep(Time::fixedDeltaTime());
         Time::EndFixedStep();
     }
-    for (auto& m : modules_) m.module->AfterPhysics();
+    for (auto& m : modules_)
+        m.module->AfterPhysics();
     world_.RunStarts();
     world_.RunUpdate();
     world_.RunRoutines(Routine::Wait::Frame);
     world_.RunLateUpdate();
-    for (auto& m : modules_) m.module->Render();
+    for (auto& m : modules_)
+        m.module->Render();
     world_.EndFrame();
     SceneManager::ProcessPending();
     world_.EndFrame();
-    for (auto& m : modules_) m.module->EndFrame();
+    for (auto& m : modules_)
+        m.module->EndFrame();
 }
 
 }

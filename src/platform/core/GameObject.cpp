@@ -12,7 +12,8 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
     // Components go first, in reverse order, the Transform last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string objectName, GameObject* parent) {
@@ -31,7 +32,8 @@ void GameObject::SetLayer(int value) {
 
 void GameObject::SetLayerRecursively(int value) {
     SetLayer(value);
-    for (Transform* child : transform_->children()) child->gameObject()->SetLayerRecursively(value);
+    for (Transform* child : transform_->children())
+        child->gameObject()->SetLayerRecursively(value);
 }
 
 void GameObject::SetActive(bool value) {
@@ -62,11 +64,14 @@ GameObject* GameObject::parent() const {
     return p ? p->gameObject() : nullptr;
 }
 
-GameObject* GameObject::root() const { return transform_->root()->gameObject(); }
+GameObject* GameObject::root() const {
+    return transform_->root()->gameObject();
+}
 
 std::string GameObject::path() const {
     std::string out = name;
-    for (GameObject* p = parent(); p; p = p->parent()) out = p->name + "/" + out;
+    for (GameObject* p = parent(); p; p = p->parent())
+        out = p->name + "/" + out;
     return out;
 }
 
@@ -79,8 +84,7 @@ GameObject* GameObject::FindWithTag(std::string_view value) {
     World* world = World::current();
     if (!world) return nullptr;
     for (GameObject* go : world->objects())
-        if (go && go->isLive() && go->activeInHierarchy_ && go->tag == value)
-            return go;
+        if (go && go->isLive() && go->activeInHierarchy_ && go->tag == value) return go;
     return nullptr;
 }
 
@@ -89,8 +93,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view val
     World* world = World::current();
     if (!world) return out;
     for (GameObject* go : world->objects())
-        if (go && go->isLive() && go->activeInHierarchy_ && go->tag == value)
-            out.push_back(go);
+        if (go && go->isLive() && go->activeInHierarchy_ && go->tag == value) out.push_back(go);
     return out;
 }
 

@@ -21,7 +21,8 @@ Names Defaults() {
     n.layers[2] = "Ignore Raycast";
     n.layers[4] = "Water";
     n.layers[5] = "UI";
-    n.tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+    n.tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+              "MainCamera", "Player",  "GameController"};
     return n;
 }
 
@@ -60,7 +61,9 @@ bool LayerMask::IsKnownTag(std::string_view tag) {
     return std::find(t.begin(), t.end(), tag) != t.end();
 }
 
-const std::vector<std::string>& LayerMask::tags() { return names().tags; }
+const std::vector<std::string>& LayerMask::tags() {
+    return names().tags;
+}
 
 bool LayerMask::Load(const std::filesystem::path& file, std::string* error) {
     auto text = ReadWholeFile(file, error);
@@ -80,7 +83,8 @@ bool LayerMask::Load(const std::filesystem::path& file, std::string* error) {
         for (size_t i = 0; i < layers->AsArray().size(); ++i) {
             const DataValue& v = layers->AsArray()[i];
             if (!v.isString()) {
-                if (error) *error = file.string() + ": layer " + std::to_string(i) + " is not a name";
+                if (error)
+                    *error = file.string() + ": layer " + std::to_string(i) + " is not a name";
                 return false;
             }
             loaded.layers[i] = v.AsString();
@@ -99,6 +103,8 @@ bool LayerMask::Load(const std::filesystem::path& file, std::string* error) {
     return true;
 }
 
-void LayerMask::ResetToDefaults() { names() = Defaults(); }
+void LayerMask::ResetToDefaults() {
+    names() = Defaults();
+}
 
 }

@@ -14,7 +14,9 @@ Object::Object() : instanceId_(g_nextInstanceId++), control_(std::make_shared<Ob
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { control_->object = nullptr; }
+Object::~Object() {
+    control_->object = nullptr;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (object && World::current()) World::current()->Destroy(object, delaySeconds);

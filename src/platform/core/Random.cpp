@@ -19,7 +19,7 @@ constexpr uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
 
-}  // namespace
+}
 
 RandomStream::RandomStream() : RandomStream(0) {}
 
@@ -134,7 +134,7 @@ int StartupSeed() {
     }
 }
 
-}  // namespace
+}
 
 RandomStream& Random::Default() {
     // Like a freshly started game, each process gets its own sequence until it is seeded.
@@ -142,4 +142,4 @@ RandomStream& Random::Default() {
     return stream;
 }
 
-}  // namespace engine
+}

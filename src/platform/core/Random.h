@@ -88,4 +88,4 @@ public:
     static RandomStream& Default();
 };
 
-}  // namespace engine
+}

@@ -17,8 +17,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : control_(object ? static_cast<const Object*>(object)->control() : nullptr) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
         return control_ && control_->object ? static_cast<T*>(control_->object) : nullptr;

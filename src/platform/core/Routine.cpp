@@ -40,6 +40,10 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
 }
 
 namespace {
+// Waits are given in float seconds; a microsecond of slack keeps 0.1f from
+// missing the frame at 0.1 s to rounding.
+constexpr double kTimeSlack = 1e-6;
+
 bool Due(Routine::promise_type& p, Routine::Wait phase, double gameTime, double realTime) {
     switch (p.wait) {
         case Routine::Wait::None:
@@ -47,9 +51,9 @@ bool Due(Routine::promise_type& p, Routine::Wait phase, double gameTime, double 
         case Routine::Wait::Frame:
             return phase == Routine::Wait::Frame;
         case Routine::Wait::GameSeconds:
-            return phase == Routine::Wait::Frame && gameTime >= p.resumeAt;
+            return phase == Routine::Wait::Frame && gameTime + kTimeSlack >= p.resumeAt;
         case Routine::Wait::RealSeconds:
-            return phase == Routine::Wait::Frame && realTime >= p.resumeAt;
+            return phase == Routine::Wait::Frame && realTime + kTimeSlack >= p.resumeAt;
         case Routine::Wait::FixedStep:
             return phase == Routine::Wait::FixedStep;
         case Routine::Wait::Condition:
@@ -61,21 +65,23 @@ bool Due(Routine::promise_type& p, Routine::Wait phase, double gameTime, double 
 }
 }
 
-bool TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime, double realTime) {
-    if (handle.done()) return true;
+TickResult TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime,
+                       double realTime) {
+    if (handle.done()) return TickResult::Finished;
     auto& p = handle.promise();
     if (p.wait == Routine::Wait::Child) {
-        if (!TickRoutine(p.child, phase, gameTime, realTime)) return false;
+        TickResult child = TickRoutine(p.child, phase, gameTime, realTime);
+        if (child != TickResult::Finished) return child;
         DestroyRoutineFrame(p.child);
         p.child = {};
         p.wait = Routine::Wait::None;
     } else if (!Due(p, phase, gameTime, realTime)) {
-        return false;
+        return TickResult::Waiting;
     }
     p.wait = Routine::Wait::None;
     p.condition = nullptr;
     handle.resume();
-    return handle.done();
+    return handle.done() ? TickResult::Finished : TickResult::Resumed;
 }
 
 }

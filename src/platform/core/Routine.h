@@ -23,7 +23,7 @@ public:
 
     struct promise_type {
         Wait wait = Wait::None;
-        double resumeAt = 0.0;  // game or real time in seconds, by `wait`
+        double resumeAt = 0.0;            // game or real time in seconds, by `wait`
         std::function<bool()> condition;  // true when the routine may go on
         std::coroutine_handle<promise_type> child;
 
@@ -63,9 +63,11 @@ private:
     Handle handle_;
 };
 
+enum class TickResult { Waiting, Resumed, Finished };
 // Resumes a suspended routine (and its innermost child first) if what it waits
-// for is due. Returns true once the routine has finished.
-bool TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime, double realTime);
+// for is due.
+TickResult TickRoutine(Routine::Handle handle, Routine::Wait phase, double gameTime,
+                       double realTime);
 // Destroys a routine frame together with any child it is waiting on.
 void DestroyRoutineFrame(Routine::Handle handle);
 
@@ -95,7 +97,9 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<P> parent) {
 }
 
 // Waits until the next frame's routine pass.
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(Routine::Wait::Frame); }
+inline detail::WaitAwaiter NextFrame() {
+    return detail::WaitAwaiter(Routine::Wait::Frame);
+}
 // Waits for `seconds` of game time (halted while the time scale is 0).
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
     return detail::WaitAwaiter(Routine::Wait::GameSeconds, seconds);

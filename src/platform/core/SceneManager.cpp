@@ -53,11 +53,14 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
     }
     world->SetActiveSceneId(id);
     g_state.active = Scene{id, std::string(name)};
-    for (GameObject* root : result.roots) world->Activate(*root);
+    for (GameObject* root : result.roots)
+        world->Activate(*root);
     return true;
 }
 
-void SceneManager::LoadScene(std::string_view name) { g_state.pending = std::string(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    g_state.pending = std::string(name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -69,7 +72,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return g_state.active; }
+Scene SceneManager::GetActiveScene() {
+    return g_state.active;
+}
 
 void SceneManager::ProcessPending() {
     for (size_t i = 0; i < g_state.async.size();) {
@@ -100,6 +105,8 @@ void SceneManager::ProcessPending() {
     }
 }
 
-void SceneManager::Reset() { g_state = State{}; }
+void SceneManager::Reset() {
+    g_state = State{};
+}
 
 }

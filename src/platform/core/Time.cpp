@@ -26,25 +26,49 @@ Clock g_clock;
 float Time::deltaTime() {
     return g_clock.inFixedStep ? g_clock.fixedDeltaTime : g_clock.deltaTime;
 }
-float Time::unscaledDeltaTime() { return g_clock.unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return g_clock.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { g_clock.fixedDeltaTime = std::max(seconds, 1e-4f); }
-float Time::timeScale() { return g_clock.timeScale; }
+float Time::unscaledDeltaTime() {
+    return g_clock.unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return g_clock.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    g_clock.fixedDeltaTime = std::max(seconds, 1e-4f);
+}
+float Time::timeScale() {
+    return g_clock.timeScale;
+}
 void Time::SetTimeScale(float scale) {
     g_clock.timeScale = std::isfinite(scale) ? std::max(scale, 0.0f) : 1.0f;
 }
-double Time::time() { return g_clock.inFixedStep ? g_clock.fixedTime : g_clock.time; }
-double Time::unscaledTime() { return g_clock.unscaledTime; }
-double Time::fixedTime() { return g_clock.fixedTime; }
-double Time::realtimeSinceStartup() { return g_clock.realtime; }
-int Time::frameCount() { return g_clock.frameCount; }
-float Time::maximumDeltaTime() { return g_clock.maximumDeltaTime; }
+double Time::time() {
+    return g_clock.inFixedStep ? g_clock.fixedTime : g_clock.time;
+}
+double Time::unscaledTime() {
+    return g_clock.unscaledTime;
+}
+double Time::fixedTime() {
+    return g_clock.fixedTime;
+}
+double Time::realtimeSinceStartup() {
+    return g_clock.realtime;
+}
+int Time::frameCount() {
+    return g_clock.frameCount;
+}
+float Time::maximumDeltaTime() {
+    return g_clock.maximumDeltaTime;
+}
 void Time::SetMaximumDeltaTime(float seconds) {
     g_clock.maximumDeltaTime = std::max(seconds, g_clock.fixedDeltaTime);
 }
-bool Time::inFixedTimeStep() { return g_clock.inFixedStep; }
+bool Time::inFixedTimeStep() {
+    return g_clock.inFixedStep;
+}
 
-void Time::Reset() { g_clock = Clock{}; }
+void Time::Reset() {
+    g_clock = Clock{};
+}
 
 void Time::BeginFrame(double realSeconds) {
     if (!std::isfinite(realSeconds) || realSeconds < 0.0) realSeconds = 0.0;
@@ -72,6 +96,8 @@ void Time::BeginFixedStep() {
     g_clock.fixedTime += g_clock.fixedDeltaTime;
 }
 
-void Time::EndFixedStep() { g_clock.inFixedStep = false; }
+void Time::EndFixedStep() {
+    g_clock.inFixedStep = false;
+}
 
 }

@@ -19,12 +19,14 @@ Transform::~Transform() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_)
+        child->parent_ = nullptr;
 }
 
 void Transform::MarkChanged() {
     hasChanged = true;
-    for (Transform* child : children_) child->MarkChanged();
+    for (Transform* child : children_)
+        child->MarkChanged();
 }
 
 void Transform::SetLocalPosition(const Vector3& value) {
@@ -62,7 +64,9 @@ void Transform::SetRotation(const Quaternion& value) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * value : value);
 }
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Quaternion::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
@@ -71,7 +75,8 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vector3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -113,8 +118,8 @@ Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation)
-                                                         : translation));
+    SetPosition(position() +
+                (relativeTo == Space::Self ? TransformDirection(translation) : translation));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
@@ -150,7 +155,8 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -175,7 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
     }
     MarkChanged();
-    if (World* world = World::current(); world && gameObject()) world->OnParentChanged(*gameObject());
+    if (World* world = World::current(); world && gameObject())
+        world->OnParentChanged(*gameObject());
 }
 
 int Transform::GetSiblingIndex() const {

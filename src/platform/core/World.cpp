@@ -14,7 +14,9 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     // Tear down without lifecycle calls: the process or test is ending.
@@ -27,12 +29,15 @@ World::~World() {
     for (GameObject* root : roots) {
         std::vector<GameObject*> tree;
         Collect(*root, tree);
-        for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+            delete *it;
     }
     g_current = previous_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 GameObject* World::NewObject(std::string name, GameObject* parent, int sceneId, bool dormant) {
     auto* go = new GameObject(std::move(name));
@@ -65,7 +70,8 @@ void World::Activate(GameObject& root) {
     if (root.isTemplate_) return;
     std::vector<GameObject*> tree;
     Collect(root, tree);
-    for (GameObject* go : tree) go->dormant_ = false;
+    for (GameObject* go : tree)
+        go->dormant_ = false;
     GameObject* parent = root.parent();
     PropagateActive(root, parent ? parent->activeInHierarchy_ : true);
 }
@@ -85,7 +91,8 @@ void World::Wake(Component& c) {
         c.live_ = true;
         c.OnEnable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && c.live_ && !b->started_ && !b->queuedForStart_) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c);
+        b && c.live_ && !b->started_ && !b->queuedForStart_) {
         b->queuedForStart_ = true;
         startQueue_.push_back(b);
     }
@@ -128,7 +135,8 @@ void World::OnParentChanged(GameObject& go) {
     if (parent && parent->sceneId_ != go.sceneId_) {
         std::vector<GameObject*> tree;
         Collect(go, tree);
-        for (GameObject* g : tree) g->sceneId_ = parent->sceneId_;
+        for (GameObject* g : tree)
+            g->sceneId_ = parent->sceneId_;
     }
     PropagateActive(go, parent ? parent->activeInHierarchy_ : true);
 }
@@ -143,7 +151,8 @@ void World::OnEnabledChanged(Component& c) {
 
 void World::Collect(GameObject& root, std::vector<GameObject*>& out) const {
     out.push_back(&root);
-    for (Transform* child : root.transform_->children_) Collect(*child->gameObject_, out);
+    for (Transform* child : root.transform_->children_)
+        Collect(*child->gameObject_, out);
 }
 
 GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
@@ -282,7 +291,8 @@ void World::DestroyNow(GameObject& root) {
     Collect(root, tree);
     for (GameObject* go : tree) {
         go->destroyPending_ = true;
-        for (auto& c : go->components_) Disable(*c, true);
+        for (auto& c : go->components_)
+            Disable(*c, true);
     }
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -294,7 +304,8 @@ void World::DestroyNow(GameObject& root) {
             }
         }
     for (GameObject* go : tree) {
-        for (auto& c : go->components_) Forget(*c);
+        for (auto& c : go->components_)
+            Forget(*c);
         std::replace(objects_.begin(), objects_.end(), go, static_cast<GameObject*>(nullptr));
     }
     compactObjects_ = true;
@@ -302,27 +313,29 @@ void World::DestroyNow(GameObject& root) {
         std::erase(parent->children_, root.transform_);
         root.transform_->parent_ = nullptr;
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        delete *it;
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = *object.root();
     std::vector<GameObject*> tree;
     Collect(root, tree);
-    for (GameObject* go : tree) go->sceneId_ = kPersistentScene;
+    for (GameObject* go : tree)
+        go->sceneId_ = kPersistentScene;
 }
 
 void World::DestroyScene(int sceneId) {
     std::vector<GameObject*> roots = RootObjects(sceneId);
-    for (GameObject* root : roots) DestroyNow(*root);
+    for (GameObject* root : roots)
+        DestroyNow(*root);
 }
 
 GameObject* World::FindGameObject(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         for (GameObject* go : objects_)
-            if (go && go->isLive() && go->activeInHierarchy_ && go->name == nameOrPath)
-                return go;
+            if (go && go->isLive() && go->activeInHierarchy_ && go->name == nameOrPath) return go;
         return nullptr;
     }
     bool fromRoot = slash == 0;
@@ -446,12 +459,12 @@ void World::RunRoutines(Routine::Wait phase) {
         // A routine that suspended during this frame waits at least until the next.
         if (phase == Routine::Wait::Frame && r->suspendedFrame == frame) continue;
         r->running = true;
-        bool done = TickRoutine(r->handle, phase, Time::time(), Time::unscaledTime());
+        TickResult result = TickRoutine(r->handle, phase, Time::time(), Time::unscaledTime());
         r->running = false;
         r = routines_[i].get();
-        if (done || r->stopped)
+        if (result == TickResult::Finished || r->stopped)
             FinishRoutine(*r);
-        else
+        else if (result == TickResult::Resumed)
             r->suspendedFrame = frame;
     }
     std::erase_if(routines_, [](const auto& r) { return !r || (r->stopped && !r->running); });
@@ -467,13 +480,15 @@ void World::EndFrame() {
             due.push_back(d.target->object);
             return true;
         });
-        for (Object* o : due) Destroy(o, 0.0f);
+        for (Object* o : due)
+            Destroy(o, 0.0f);
     }
     while (!pendingDestroy_.empty()) {
         std::vector<Object*> batch;
         batch.swap(pendingDestroy_);
         std::vector<std::shared_ptr<ObjectControl>> alive;
-        for (Object* o : batch) alive.push_back(o->control());
+        for (Object* o : batch)
+            alive.push_back(o->control());
         for (auto& ctl : alive) {
             Object* o = ctl->object;
             if (!o) continue;

@@ -78,8 +78,8 @@ public:
             if (!go || !go->isLive()) continue;
             if (!includeInactive && !go->activeInHierarchy()) continue;
             for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_ &&
-                                                          (includeInactive || c->enabled()))
+                if (auto* t = dynamic_cast<T*>(c.get());
+                    t && !c->destroyPending_ && (includeInactive || c->enabled()))
                     return t;
         }
         return nullptr;

@@ -16,10 +16,12 @@ namespace engine {
 // in a loader; code-made assets can be added under a name.
 class Assets {
 public:
-    using Loader = std::function<std::shared_ptr<Object>(std::string_view name, std::string* error)>;
+    using Loader =
+        std::function<std::shared_ptr<Object>(std::string_view name, std::string* error)>;
 
     template <class T>
-    static void RegisterLoader(std::function<std::shared_ptr<T>(std::string_view, std::string*)> load) {
+    static void RegisterLoader(
+        std::function<std::shared_ptr<T>(std::string_view, std::string*)> load) {
         SetLoader(typeid(T), [load](std::string_view name, std::string* error) {
             return std::static_pointer_cast<Object>(load(name, error));
         });

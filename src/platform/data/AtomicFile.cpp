@@ -51,7 +51,7 @@ bool SyncFolder(const std::filesystem::path& folder, int* err) {
     return ok;
 }
 
-}  // namespace
+}
 
 void SimulateCrashDuringAtomicWrites(std::optional<std::size_t> bytes) {
     crashAfterBytes = bytes.value_or(SIZE_MAX);
@@ -156,4 +156,4 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return data;
 }
 
-}  // namespace engine
+}

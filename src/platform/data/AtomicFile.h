@@ -27,4 +27,4 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
 // failure. Clear with std::nullopt.
 void SimulateCrashDuringAtomicWrites(std::optional<std::size_t> bytes);
 
-}  // namespace engine
+}

@@ -40,7 +40,9 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) {
     return it == m.end() ? nullptr : it->second;
 }
 
-const std::vector<const ComponentType*>& ComponentRegistry::All() { return registry().all; }
+const std::vector<const ComponentType*>& ComponentRegistry::All() {
+    return registry().all;
+}
 
 const std::vector<FieldInfo>& ComponentRegistry::NoFields() {
     static const std::vector<FieldInfo> none;

@@ -35,8 +35,7 @@ public:
         if constexpr (std::is_default_constructible_v<T>)
             t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         t.clone = [](const Component& original) {
-            return std::unique_ptr<Component>(
-                std::make_unique<T>(static_cast<const T&>(original)));
+            return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(original)));
         };
         t.fieldsOwner = [](Component* c) -> void* { return static_cast<T*>(c); };
         if constexpr (Reflectable<T>)

@@ -21,13 +21,15 @@ DataValue FromJson(const Json& j) {
         case Json::value_t::array: {
             DataValue::Array a;
             a.reserve(j.size());
-            for (const auto& e : j) a.push_back(FromJson(e));
+            for (const auto& e : j)
+                a.push_back(FromJson(e));
             return DataValue(std::move(a));
         }
         case Json::value_t::object: {
             DataValue::Members m;
             m.reserve(j.size());
-            for (auto it = j.begin(); it != j.end(); ++it) m.emplace_back(it.key(), FromJson(*it));
+            for (auto it = j.begin(); it != j.end(); ++it)
+                m.emplace_back(it.key(), FromJson(*it));
             return DataValue(std::move(m));
         }
         default:
@@ -51,12 +53,14 @@ Json ToJsonValue(const DataValue& v) {
             return v.AsString();
         case DataValue::Kind::Array: {
             Json a = Json::array();
-            for (const auto& e : v.AsArray()) a.push_back(ToJsonValue(e));
+            for (const auto& e : v.AsArray())
+                a.push_back(ToJsonValue(e));
             return a;
         }
         case DataValue::Kind::Object: {
             Json o = Json::object();
-            for (const auto& [k, e] : v.AsObject()) o[k] = ToJsonValue(e);
+            for (const auto& [k, e] : v.AsObject())
+                o[k] = ToJsonValue(e);
             return o;
         }
     }
@@ -82,7 +86,9 @@ std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* er
     return FromJson(parsed);
 }
 
-std::string DataValue::ToJson(int indent) const { return ToJsonValue(*this).dump(indent); }
+std::string DataValue::ToJson(int indent) const {
+    return ToJsonValue(*this).dump(indent);
+}
 
 std::string_view DataValue::KindName(Kind kind) {
     switch (kind) {

@@ -222,7 +222,7 @@ std::optional<T> Fetch(std::string_view key) {
     return std::nullopt;
 }
 
-}  // namespace
+}
 
 bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     PrefsState& state = State();
@@ -360,4 +360,4 @@ void PlayerPrefs::DeleteAll() {
     state.unreadable.clear();
 }
 
-}  // namespace engine
+}

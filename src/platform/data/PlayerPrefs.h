@@ -52,4 +52,4 @@ public:
     static void DeleteAll();
 };
 
-}  // namespace engine
+}

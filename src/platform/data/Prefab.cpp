@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <fmt/format.h>
+
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
@@ -12,19 +14,19 @@ namespace engine {
 std::shared_ptr<Prefab> Prefab::Load(std::string_view name, std::string* error) {
     if (name.empty() || name.find("..") != std::string_view::npos ||
         name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
-        if (error) *error = "\"" + std::string(name) + "\" is not a template name";
+        if (error) *error = fmt::format("\"{}\" is not a template name", name);
         return nullptr;
     }
     auto path = Application::assetsPath() / "prefabs" / (std::string(name) + ".json");
     if (!std::filesystem::exists(path)) {
-        if (error) *error = "no template named \"" + std::string(name) + "\"";
+        if (error) *error = fmt::format("no template named \"{}\"", name);
         return nullptr;
     }
     SceneFile::Result result = SceneFile::BuildTemplate(path);
     if (!result.ok()) {
         // Logged here, where the file is read; the caller only hears that it failed.
         Debug::LogError(result.message());
-        if (error) *error = "template \"" + std::string(name) + "\" is damaged";
+        if (error) *error = fmt::format("template \"{}\" is damaged", name);
         return nullptr;
     }
     return std::make_shared<Prefab>(result.roots.front());

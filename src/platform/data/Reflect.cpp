@@ -41,7 +41,8 @@ bool ReadFloats(const DataValue& in, float* out, int count, LoadContext& ctx) {
 
 DataValue WriteFloats(const float* values, int count) {
     DataValue a = DataValue::MakeArray();
-    for (int i = 0; i < count; ++i) a.Push(static_cast<double>(values[i]));
+    for (int i = 0; i < count; ++i)
+        a.Push(static_cast<double>(values[i]));
     return a;
 }
 

@@ -123,7 +123,9 @@ DataValue WriteFields(const std::vector<FieldInfo>& fields, const void* owner);
 void RemapFields(const std::vector<FieldInfo>& fields, void* owner, const CloneMap& map);
 
 template <class T>
-concept Reflectable = requires(FieldList<T>& list) { T::Reflect(list); };
+concept Reflectable = requires(FieldList<T>& list) {
+    T::Reflect(list);
+};
 
 template <class T>
 const std::vector<FieldInfo>& FieldsOf() {
@@ -142,10 +144,10 @@ struct EnumEntry {
     const char* name;
     int value;
 };
-#define LEANLINE_REFLECT_ENUM(E, ...)                                      \
-    inline std::span<const ::engine::EnumEntry> ReflectEnumEntries(E*) {   \
-        static const ::engine::EnumEntry entries[] = {__VA_ARGS__};        \
-        return entries;                                                    \
+#define LEANLINE_REFLECT_ENUM(E, ...)                                    \
+    inline std::span<const ::engine::EnumEntry> ReflectEnumEntries(E*) { \
+        static const ::engine::EnumEntry entries[] = {__VA_ARGS__};      \
+        return entries;                                                  \
     }
 
 template <class E>
@@ -183,8 +185,7 @@ struct Codec<bool> : FieldCodec {
 };
 
 template <class N>
-    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-struct Codec<N> : FieldCodec {
+requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> : FieldCodec {
     bool Read(const DataValue& in, void* f, LoadContext& ctx) const override {
         double d = 0;
         if (!detail::ReadNumber(in, d, ctx)) return false;
@@ -214,7 +215,7 @@ struct Codec<std::string> : FieldCodec {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> : FieldCodec {
     bool Read(const DataValue& in, void* f, LoadContext& ctx) const override {
         if (in.isString()) {
@@ -237,15 +238,15 @@ struct Codec<E> : FieldCodec {
     }
 };
 
-#define LEANLINE_FLOAT_TUPLE_CODEC(Type, Count)                                         \
-    template <>                                                                         \
-    struct Codec<Type> : FieldCodec {                                                   \
-        bool Read(const DataValue& in, void* f, LoadContext& ctx) const override {      \
-            return detail::ReadFloats(in, reinterpret_cast<float*>(f), Count, ctx);     \
-        }                                                                               \
-        DataValue Write(const void* f) const override {                                 \
-            return detail::WriteFloats(reinterpret_cast<const float*>(f), Count);       \
-        }                                                                               \
+#define LEANLINE_FLOAT_TUPLE_CODEC(Type, Count)                                     \
+    template <>                                                                     \
+    struct Codec<Type> : FieldCodec {                                               \
+        bool Read(const DataValue& in, void* f, LoadContext& ctx) const override {  \
+            return detail::ReadFloats(in, reinterpret_cast<float*>(f), Count, ctx); \
+        }                                                                           \
+        DataValue Write(const void* f) const override {                             \
+            return detail::WriteFloats(reinterpret_cast<const float*>(f), Count);   \
+        }                                                                           \
     };
 LEANLINE_FLOAT_TUPLE_CODEC(Vector2, 2)
 LEANLINE_FLOAT_TUPLE_CODEC(Vector3, 3)
@@ -281,20 +282,21 @@ struct Codec<std::vector<T>> : FieldCodec {
     }
     DataValue Write(const void* f) const override {
         DataValue a = DataValue::MakeArray();
-        for (const auto& e : *static_cast<const std::vector<T>*>(f)) a.Push(CodecOf<T>().Write(&e));
+        for (const auto& e : *static_cast<const std::vector<T>*>(f))
+            a.Push(CodecOf<T>().Write(&e));
         return a;
     }
     void Remap(void* f, const CloneMap& map) const override {
         if (!CodecOf<T>().holdsReferences()) return;
-        for (auto& e : *static_cast<std::vector<T>*>(f)) CodecOf<T>().Remap(&e, map);
+        for (auto& e : *static_cast<std::vector<T>*>(f))
+            CodecOf<T>().Remap(&e, map);
     }
     bool holdsReferences() const override { return CodecOf<T>().holdsReferences(); }
 };
 
 // Plain records with their own field list (reward rows, friction curves).
 template <Reflectable T>
-    requires(!std::is_base_of_v<Object, T>)
-struct Codec<T> : FieldCodec {
+requires(!std::is_base_of_v<Object, T>) struct Codec<T> : FieldCodec {
     bool Read(const DataValue& in, void* f, LoadContext& ctx) const override {
         return ReadFields(FieldsOf<T>(), in, f, ctx);
     }

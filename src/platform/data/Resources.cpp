@@ -45,7 +45,7 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& ro
     return mismatch.first == base.end();
 }
 
-}  // namespace
+}
 
 std::filesystem::path Resources::folder() {
     return Application::assetsPath() / "resources";
@@ -86,4 +86,4 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     return text;
 }
 
-}  // namespace engine
+}

@@ -25,4 +25,4 @@ public:
                                                      std::string* reason = nullptr);
 };
 
-}  // namespace engine
+}

@@ -38,7 +38,8 @@ public:
 
     void DeferReference(std::string path,
                         std::function<bool(GameObject*, std::string*)> assign) override {
-        pending_.push_back({std::move(path), std::move(assign), objectPath_, component_, fieldPath});
+        pending_.push_back(
+            {std::move(path), std::move(assign), objectPath_, component_, fieldPath});
     }
 
     SceneFile::Result Run(const DataValue& file, bool singleRoot) {
@@ -58,7 +59,8 @@ public:
         if (errors_.empty()) ResolveReferences(result.roots);
         if (!errors_.empty()) {
             // Nothing of a refused file survives; it never woke, so no hooks run.
-            for (GameObject* root : result.roots) World::current()->DestroyImmediate(root);
+            for (GameObject* root : result.roots)
+                World::current()->DestroyImmediate(root);
             result.roots.clear();
         }
         result.errors = std::move(errors_);
@@ -115,7 +117,8 @@ private:
             if (!comps->isArray())
                 Error("\"components\" must be an array");
             else
-                for (const DataValue& c : comps->AsArray()) BuildComponent(c, *go);
+                for (const DataValue& c : comps->AsArray())
+                    BuildComponent(c, *go);
         }
         component_.clear();
         fieldPath.clear();
@@ -123,7 +126,8 @@ private:
             if (!children->isArray())
                 Error("\"children\" must be an array");
             else
-                for (const DataValue& c : children->AsArray()) BuildObject(c, go);
+                for (const DataValue& c : children->AsArray())
+                    BuildObject(c, go);
         }
         objectPath_ = savedPath;
         return go;

@@ -25,4 +25,4 @@ std::string TextLineReader::ReadToEnd() {
     return rest;
 }
 
-}  // namespace engine
+}

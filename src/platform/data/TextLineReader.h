@@ -24,4 +24,4 @@ private:
     std::size_t position_ = 0;
 };
 
-}  // namespace engine
+}

@@ -95,4 +95,4 @@ struct Bounds {
     constexpr bool operator!=(const Bounds& o) const { return !(*this == o); }
 };
 
-}  // namespace engine
+}

@@ -56,7 +56,7 @@ std::string Hex(const Color& c, bool withAlpha) {
     return out;
 }
 
-}  // namespace
+}
 
 std::optional<Color> Color::FromHex(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -138,4 +138,4 @@ std::string Color::ToHtmlRGBA(const Color& c) {
     return Hex(c, true);
 }
 
-}  // namespace engine
+}

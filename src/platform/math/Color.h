@@ -134,4 +134,4 @@ struct Color32 {
     }
 };
 
-}  // namespace engine
+}

@@ -70,7 +70,7 @@ float Grad(int hash, float x, float y) {
     }
 }
 
-}  // namespace
+}
 
 float Mathf::Min(std::initializer_list<float> values) {
     return MinOf(values);
@@ -226,4 +226,4 @@ int Mathf::ClosestPowerOfTwo(int value) {
     return (value - prev) < (next - value) ? prev : next;
 }
 
-}  // namespace engine
+}

@@ -141,4 +141,4 @@ struct Mathf {
     static int ClosestPowerOfTwo(int value);
 };
 
-}  // namespace engine
+}

@@ -218,4 +218,4 @@ Matrix4x4 Matrix4x4::WorldToCamera(const Vector3& position, const Quaternion& ro
     return v;
 }
 
-}  // namespace engine
+}

@@ -88,4 +88,4 @@ inline constexpr Matrix4x4 Matrix4x4::identity{
     Vector4{0.0f, 0.0f, 1.0f, 0.0f}, Vector4{0.0f, 0.0f, 0.0f, 1.0f}};
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
-}  // namespace engine
+}

@@ -59,4 +59,4 @@ struct Plane {
     }
 };
 
-}  // namespace engine
+}

@@ -38,7 +38,7 @@ Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
     return Quaternion::Normalize(q);
 }
 
-}  // namespace
+}
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     return AngleAxis(y, Vector3::up) * AngleAxis(x, Vector3::right) *
@@ -177,4 +177,4 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-}  // namespace engine
+}

@@ -83,4 +83,4 @@ struct Quaternion {
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
-}  // namespace engine
+}

@@ -17,4 +17,4 @@ struct Ray {
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-}  // namespace engine
+}

@@ -149,4 +149,4 @@ inline Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target
     return output;
 }
 
-}  // namespace engine
+}

@@ -187,7 +187,7 @@ inline Vector3 TurnTowards(const Vector3& from, const Vector3& to, float radians
     return from * std::cos(radians) + Vector3::Cross(axis, from) * std::sin(radians);
 }
 
-}  // namespace detail
+}
 
 inline Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     float lenA = a.magnitude();
@@ -241,4 +241,4 @@ constexpr Vector3 ToVector3(const Vector2& v, float z = 0.0f) {
     return {v.x, v.y, z};
 }
 
-}  // namespace engine
+}

@@ -106,4 +106,4 @@ constexpr Vector4 operator*(float s, const Vector4& v) {
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 
-}  // namespace engine
+}

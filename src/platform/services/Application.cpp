@@ -79,7 +79,7 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-}  // namespace
+}
 
 void Application::SetAssetsPath(const std::filesystem::path& path) {
     State().assetsPath = path;
@@ -277,4 +277,4 @@ void Application::Reset() {
     State() = AppState{};
 }
 
-}  // namespace engine
+}

@@ -82,4 +82,4 @@ public:
     static void Reset();
 };
 
-}  // namespace engine
+}

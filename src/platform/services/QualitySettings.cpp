@@ -20,7 +20,7 @@ QualityState& State() {
     return state;
 }
 
-}  // namespace
+}
 
 int QualitySettings::GetQualityLevel() {
     return State().level;
@@ -59,4 +59,4 @@ void QualitySettings::Reset() {
     state.listeners.clear();
 }
 
-}  // namespace engine
+}

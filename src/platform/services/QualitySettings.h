@@ -26,4 +26,4 @@ public:
     static void Reset();
 };
 
-}  // namespace engine
+}

@@ -128,5 +128,5 @@ TEST_F(DebugTest, EchoOffSilencesAllButErrors) {
     EXPECT_EQ(err, "info\nwarning: warn\n");
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

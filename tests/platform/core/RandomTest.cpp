@@ -125,5 +125,5 @@ TEST(RandomTest, DefaultStreamIsSeedable) {
     EXPECT_EQ(same.Range(0, 1000000), a);
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -92,5 +92,5 @@ TEST_F(AtomicFileTest, FailuresReportTheReasonAndTouchNothing) {
     EXPECT_FALSE(ReadWholeFile(dir / "folder", &error).has_value());
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

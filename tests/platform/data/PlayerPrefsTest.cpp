@@ -327,5 +327,5 @@ TEST_F(PlayerPrefsTest, OpeningAnotherFolderSavesTheFirst) {
     EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 8);
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -77,5 +77,5 @@ TEST_F(ResourcesTest, NamesLeavingTheFolderAreRefused) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -47,5 +47,5 @@ TEST(TextLineReaderTest, ReadToEndGivesTheRestUnchanged) {
     EXPECT_EQ(reader.ReadToEnd(), "");
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

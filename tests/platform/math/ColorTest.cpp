@@ -61,5 +61,5 @@ TEST(ColorTest, HsvRoundTrip) {
     EXPECT_TRUE(Color::HSVToRGB(1.0f, 1, 1) == Color::red);
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

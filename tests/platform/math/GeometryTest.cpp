@@ -90,5 +90,5 @@ TEST(PlaneTest, DistanceSideRaycastAndFlip) {
     EXPECT_TRUE(Near(Ray(Vector3::zero, Vector3{0, 0, 5}).GetPoint(2), {0, 0, 2}));
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

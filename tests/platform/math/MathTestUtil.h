@@ -26,4 +26,4 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
            << expected.w << ") by " << angle << " degrees";
 }
 
-}  // namespace engine::test
+}

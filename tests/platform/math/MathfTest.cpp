@@ -137,5 +137,5 @@ TEST(MathfTest, PowersOfTwo) {
     EXPECT_FALSE(Mathf::IsPowerOfTwo(0));
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

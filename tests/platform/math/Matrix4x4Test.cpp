@@ -98,5 +98,5 @@ TEST(Matrix4x4Test, LookAtPlacesObjectFacingTarget) {
     EXPECT_TRUE(Near(m.MultiplyVector(Vector3::up), Vector3::up));
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

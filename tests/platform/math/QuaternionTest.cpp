@@ -187,5 +187,5 @@ TEST(QuaternionTest, InverseUndoesAndNormalizeHandlesZero) {
     EXPECT_NEAR(Quaternion::Dot(n, n), 1.0f, 1e-6f);
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -115,5 +115,5 @@ TEST(VectorTest, ConversionsAndIndexing) {
     EXPECT_FALSE(Mathf::IsFinite(Vector2::positiveInfinity));
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -180,5 +180,5 @@ TEST_F(ApplicationTest, IdentityQuitFrameRateAndSleep) {
     EXPECT_EQ(Application::sleepTimeout(), SleepTimeout::NeverSleep);
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

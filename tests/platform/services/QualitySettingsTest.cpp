@@ -33,5 +33,5 @@ TEST_F(QualitySettingsTest, ListenersHearEveryChangeUntilRemoved) {
     EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
 }
 
-}  // namespace
-}  // namespace engine
+}
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/services/Application.h"
+#include "support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+enum class Mood { Calm = 0, Angry = 1 };
+LEANLINE_REFLECT_ENUM(Mood, {"Calm", 0}, {"Angry", 1})
+
+struct Row {
+    int currency = 0;
+    std::string unlock;
+    static void Reflect(FieldList<Row>& f) {
+        f.Field("currency", &Row::currency);
+        f.Field("unlock", &Row::unlock);
+    }
+};
+
+class Sample : public Behaviour {
+public:
+    int laps = 3;
+    float speed = 1.5f;
+    bool flag = false;
+    std::string label = "x";
+    Mood mood = Mood::Calm;
+    Vector3 offset;
+    Ref<GameObject> other;
+    Ref<Sample> peer;
+    std::vector<Row> rows;
+    static inline int awakeCount = 0;
+
+    static void Reflect(FieldList<Sample>& f) {
+        f.Field("laps", &Sample::laps);
+        f.Field("speed", &Sample::speed).Unit("m/s");
+        f.Field("flag", &Sample::flag);
+        f.Field("label", &Sample::label);
+        f.Field("mood", &Sample::mood);
+        f.Field("offset", &Sample::offset);
+        f.Field("other", &Sample::other);
+        f.Field("peer", &Sample::peer);
+        f.Field("rows", &Sample::rows);
+    }
+    void Awake() override { ++awakeCount; }
+};
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ComponentRegistry::Register<Sample>("Sample"); }
+    void SetUp() override {
+        Application::SetAssetsPath(assets.path());
+        Sample::awakeCount = 0;
+    }
+    void WriteScene(const std::string& name, const std::string& json) {
+        assets.Write("scenes/" + name + ".json", json);
+    }
+    test::TempFolder assets;
+    test::TestWorld world;
+};
+
+constexpr const char* kGood = R"({ "objects": [
+  { "name": "Track", "layer": "Ignore Raycast",
+    "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0] },
+    "children": [ { "name": "Circuit", "tag": "Player", "active": false,
+                    "components": [ { "type": "Sample", "enabled": false } ] } ] },
+  { "name": "Race Manager",
+    "components": [ { "type": "Sample", "fields": {
+        "laps": 5, "speed": 2.25, "flag": true, "label": "hi", "mood": "Angry",
+        "offset": [0, 1, 0], "other": "Track/Circuit", "peer": "Track/Circuit",
+        "rows": [ { "currency": 100, "unlock": "Tourer" }, { "currency": 50 } ] } } ] }
+] })";
+
+TEST_F(SceneFileTest, LoadsObjectsFieldsAndReferences) {
+    WriteScene("Good", kGood);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+    GameObject* manager = GameObject::Find("Race Manager");
+    ASSERT_NE(manager, nullptr);
+    auto* s = manager->GetComponent<Sample>();
+    EXPECT_EQ(s->laps, 5);
+    EXPECT_FLOAT_EQ(s->speed, 2.25f);
+    EXPECT_TRUE(s->flag);
+    EXPECT_EQ(s->label, "hi");
+    EXPECT_EQ(s->mood, Mood::Angry);
+    EXPECT_EQ(s->offset, Vector3(0, 1, 0));
+    ASSERT_TRUE(s->other);
+    EXPECT_EQ(s->other->name, "Circuit");
+    EXPECT_FALSE(s->other->activeSelf());
+    EXPECT_EQ(s->other->tag, "Player");
+    ASSERT_TRUE(s->peer);
+    EXPECT_FALSE(s->peer->enabled());
+    ASSERT_EQ(s->rows.size(), 2u);
+    EXPECT_EQ(s->rows[0].unlock, "Tourer");
+    EXPECT_EQ(s->rows[1].currency, 50);
+    GameObject* track = GameObject::Find("Track");
+    EXPECT_EQ(track->layer(), 2);
+    EXPECT_EQ(track->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(s->other->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(Sample::awakeCount, 1) << "the component under the inactive object sleeps";
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* expected;  // part of the one message
+};
+
+class BadSceneTest : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneTest, IsRefusedWithOneMessageAndThePreviousSceneStays) {
+    WriteScene("Good", kGood);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    int objectsBefore = static_cast<int>(world.world().objects().size());
+    WriteScene("Bad", GetParam().json);
+    std::string error;
+    world.log().Clear();
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_NE(error.find("Bad.json"), std::string::npos) << "names the file: " << error;
+    EXPECT_EQ(world.log().Count(LogLevel::Error), 1u);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+    EXPECT_NE(GameObject::Find("Race Manager"), nullptr);
+    world.Step();
+    EXPECT_EQ(static_cast<int>(world.world().objects().size()), objectsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSceneTest,
+    ::testing::Values(
+        BadCase{"NotJson", "{ objects: [", "not valid JSON"},
+        BadCase{"NoObjects", R"({ "things": [] })", "expected \"objects\""},
+        BadCase{"UnknownComponent",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+                "object 'A', component 'Nope': unknown component type"},
+        BadCase{"UnknownField",
+                R"({ "objects": [ { "name": "A", "children": [ { "name": "B",
+                   "components": [ { "type": "Sample", "fields": { "lapz": 1 } } ] } ] } ] })",
+                "object 'A/B', component 'Sample', field 'lapz': unknown field"},
+        BadCase{"WrongType",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "laps": "three" } } ] } ] })",
+                "field 'laps': expected a number, got a string"},
+        BadCase{"FractionForInt",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "laps": 2.5 } } ] } ] })",
+                "field 'laps': expected a whole number"},
+        BadCase{"UnknownEnumName",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "mood": "Sleepy" } } ] } ] })",
+                "field 'mood': unknown name \"Sleepy\""},
+        BadCase{"NestedRecordField",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "rows": [ { "currency": 1 }, { "coins": 2 } ] } } ] } ] })",
+                "field 'rows[1].coins': unknown field"},
+        BadCase{"ReferenceLeadsNowhere",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "other": "Missing/Thing" } } ] } ] })",
+                "field 'other': reference \"Missing/Thing\" leads nowhere"},
+        BadCase{"ReferenceToWrongType",
+                R"({ "objects": [ { "name": "A" }, { "name": "B", "components": [
+                   { "type": "Sample", "fields": { "peer": "A" } } ] } ] })",
+                "field 'peer': reference \"A\": the object has no component"},
+        BadCase{"UnknownLayer", R"({ "objects": [ { "name": "A", "layer": "Lava" } ] })",
+                "unknown layer \"Lava\""},
+        BadCase{"UnknownTag", R"({ "objects": [ { "name": "A", "tag": "Lava" } ] })",
+                "unknown tag \"Lava\""},
+        BadCase{"BadVector",
+                R"({ "objects": [ { "name": "A", "transform": { "position": [1, 2] } } ] })",
+                "component 'Transform', field 'position': expected an array of 3 numbers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, MissingSceneIsReportedAndNothingChanges) {
+    WriteScene("Good", kGood);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    SceneManager::LoadScene("Nowhere");
+    world.Step();
+    EXPECT_TRUE(world.log().ContainsSubstring("Scene 'Nowhere' couldn't be loaded"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+    EXPECT_FALSE(SceneManager::LoadSceneNow("../escape"));
+}
+
+TEST_F(SceneFileTest, SceneChangeReplacesObjectsAndKeepsPersistentOnes) {
+    WriteScene("Good", kGood);
+    WriteScene("Other", R"({ "objects": [ { "name": "Lonely" } ] })");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    GameObject* keeper = world.Create("Keeper");
+    world.world().DontDestroyOnLoad(*keeper);
+    Ref<GameObject> manager(GameObject::Find("Race Manager"));
+    SceneManager::LoadScene("Other");
+    EXPECT_TRUE(manager) << "the change waits for the end of the frame";
+    world.Step();
+    EXPECT_FALSE(manager);
+    EXPECT_NE(GameObject::Find("Lonely"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Other");
+}
+
+TEST_F(SceneFileTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+    WriteScene("Good", kGood);
+    WriteScene("Other", R"({ "objects": [ { "name": "Lonely" } ] })");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    auto op = SceneManager::LoadSceneAsync("Other");
+    op->allowSceneActivation = false;
+    float last = -1.0f;
+    for (int i = 0; i < 6; ++i) {
+        world.Step();
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+    op->allowSceneActivation = true;
+    world.Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Other");
+}
+
+}
+}
