@@ -594,10 +594,9 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
-            if (rb.isKinematic != b.kinematic) {
-                b.dirty = true;
-                continue;
-            }
+            // Becoming kinematic or dynamic re-adds the body at once, so that
+            // a pose set in the same step still counts.
+            if (rb.isKinematic != b.kinematic || b.dirty) RebuildBody(b);
             if (rb.mass != b.mass || static_cast<int>(rb.constraints) != b.constraints)
                 ApplyMass(b);
             if (rb.useGravity != b.useGravity) {
@@ -611,8 +610,9 @@ struct PhysicsWorld::Impl {
                 // drawn motion smooth; a jump (a respawn) is drawn at once.
                 Vector3 p = t->position();
                 Quaternion r = t->rotation();
-                bool jump = (p - b.currentPosition).sqrMagnitude() > kSnapDistance * kSnapDistance ||
-                            Quaternion::Angle(r, b.currentRotation) > kSnapDegrees;
+                bool jump =
+                    (p - b.currentPosition).sqrMagnitude() > kSnapDistance * kSnapDistance ||
+                    Quaternion::Angle(r, b.currentRotation) > kSnapDegrees;
                 Teleport(b, p, r, jump);
                 t->hasChanged = false;
             }

@@ -91,13 +91,19 @@ TEST(PhysicsDataTest, CollisionMeshFilesAreCheckedWhenLoaded) {
     }
 }
 
-TEST(PhysicsDataTest, MeshColliderWithoutTrianglesIsReportedOnceAndIgnored) {
+TEST(PhysicsDataTest, ImpossibleShapesAreReportedOnce) {
     TestWorld w;
     GameObject* go = w.Create("Barrier");
     go->AddComponent<MeshCollider>()->sharedMesh = std::make_shared<CollisionMesh>();
     w.StepFrames(3);
     EXPECT_EQ(w.log().Count("MeshCollider on Barrier is ignored: the mesh has no triangles"), 1u);
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    // A negative radius is reported once and collides as a point.
+    GameObject* ball = w.Create("Ball");
+    ball->AddComponent<SphereCollider>()->radius = -2.0f;
+    w.StepFrames(3);
+    EXPECT_EQ(w.log().Count("SphereCollider on Ball has a negative radius; using 0"), 1u);
+    EXPECT_FALSE(Physics::Raycast({0.5f, 5, 0}, {0, -1, 0}, 10.0f));
 }
 
 TEST(PhysicsDataTest, CollisionMatrixReadsIgnoredPairsAndReportsUnknownNames) {
