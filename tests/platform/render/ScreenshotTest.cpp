@@ -352,5 +352,63 @@ TEST_F(ScreenshotTest, CaptureScreenshotSavesTheFrameAtTheTimeAsked) {
     EXPECT_FALSE(CaptureScreenshot(world->engine(), file, -1.0, &error));
 }
 
+TEST_F(ScreenshotTest, UnknownShaderDrawsInTheErrorColour) {
+    Camera* camera = MakeCamera({0, 0, -3}, {0, 0, 0});
+    world->log().Clear();
+    MakeMesh("Odd", Mesh::CreateCube(), "Nature/Moss", Color::green, Vector3::zero);
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, Vector3::zero), {255, 0, 255}, 2));
+    EXPECT_TRUE(world->log().ContainsSubstring("Nature/Moss"));
+}
+
+TEST_F(ScreenshotTest, WithoutPixelLightsTheSunLightsPerVertexAndCastsNoShadow) {
+    Camera* camera = MakeCamera({0, 3, -5}, {0, 0.3f, 0});
+    MakeSun({50, 150, 0}, true);
+    MakeMesh("Ground", Mesh::CreatePlane(), "Standard", Color::white, Vector3::zero);
+    MakeMesh("Cube", Mesh::CreateCube(), "Standard", Color::red, {0, 0.5f, 0});
+    RenderSettings::pixelLightCount = 0;
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0.4f, 0, -0.85f}), {246, 246, 246}, 12));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0, 1.0f, 0}), {246, 0, 0}, 14));
+}
+
+TEST_F(ScreenshotTest, FogFadesDistantSurfacesToTheFogColour) {
+    RenderSettings::ambientLight = Color::white;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color::blue;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 20;
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
+    MakeMesh("Near", Mesh::CreateQuad(), "Standard", Color::white, {-1, 0, 2});
+    MakeMesh("Half", Mesh::CreateQuad(), "Unlit/Color", Color::white, {4, 0, 10}, {5, 5, 1});
+    Image frame = Frame();
+    // 2 m of 20: 10 % fog; 10 m: half way.
+    Color32 nearPixel = AtWorld(frame, camera, {-1, 0, 2});
+    EXPECT_NEAR(nearPixel.r, 229, 8);
+    EXPECT_GT(nearPixel.b, 250);
+    // Fog goes by the distance from the eye.
+    const auto expected =
+        static_cast<std::uint8_t>(255.0f * (20.0f - Vector3(3, 0, 10).magnitude()) / 20.0f);
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {3, 0, 10}), {expected, expected, 255}, 8));
+}
+
+class DesktopGLTest : public GLTestScene {
+protected:
+    bool UseDesktopGL() const override { return true; }
+};
+
+TEST_F(DesktopGLTest, SameShadersDrawTheLitCubeAndItsShadow) {
+    EXPECT_FALSE(graphics->window()->isGLES());
+    Camera* camera = MakeCamera({0, 3, -5}, {0, 0.3f, 0});
+    MakeSun({50, 150, 0}, true);
+    MakeMesh("Ground", Mesh::CreatePlane(), "Standard", Color::white, Vector3::zero);
+    MakeMesh("Cube", Mesh::CreateCube(), "Standard", Color::red, {0, 0.5f, 0});
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {-2.5f, 0, -1.5f}), {246, 246, 246}, 12));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0.4f, 0, -0.85f}), {51, 51, 51}, 16));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0, 1.0f, 0}), {246, 0, 0}, 14));
+}
+
 }
 }
