@@ -393,6 +393,27 @@ TEST_F(ScreenshotTest, FogFadesDistantSurfacesToTheFogColour) {
     EXPECT_TRUE(Near(AtWorld(frame, camera, {3, 0, 10}), {expected, expected, 255}, 8));
 }
 
+TEST_F(ScreenshotTest, ReflectiveSurfaceMixesItsReflectionTexture) {
+    RenderSettings::ambientLight = Color::white;
+    auto reflection = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* mirror = MakeCamera({0, 0, 0}, {0, 0, 1}, Color::green);
+    mirror->targetTexture = AssetRef<RenderTexture>(reflection);
+    mirror->cullingMask = 0;
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    camera->depth = 1;
+    MeshRenderer* road =
+        MakeMesh("Road", Mesh::CreateQuad(), "Reflective/Planar", Color::red, Vector3::zero);
+    Material* m = road->sharedMaterial();
+    ASSERT_TRUE(m->HasProperty("_ReflectionTex"));
+    m->SetFloat("_ReflectionStrength", 0.5f);
+    Image plain = Frame();
+    // No reflection yet: the surface's own colour.
+    EXPECT_TRUE(Near(AtWorld(plain, camera, Vector3::zero), {255, 0, 0}, 3));
+    m->SetTexture("_ReflectionTex", reflection.get());
+    Image mixed = Frame();
+    EXPECT_TRUE(Near(AtWorld(mixed, camera, Vector3::zero), {128, 128, 0}, 4));
+}
+
 class DesktopGLTest : public GLTestScene {
 protected:
     bool UseDesktopGL() const override { return true; }
