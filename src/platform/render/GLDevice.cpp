@@ -860,7 +860,6 @@ struct GLDevice::Impl {
         DepthFunc(LEQUAL);
         SetDefaultAttributes();
         if (pass.clearFlags == CameraClearFlags::Skybox && pass.skybox) DrawSkybox(pass);
-        PassLighting lighting = pass.lighting;
         Matrix4x4 viewProj = pass.projection * pass.view;
         RenderPassDesc const* p = &pass;
         RenderPassDesc adjusted;
@@ -876,7 +875,6 @@ struct GLDevice::Impl {
         Disable(POLYGON_OFFSET_FILL);
         Disable(SCISSOR_TEST);
         BindFramebuffer(FRAMEBUFFER, 0);
-        (void)lighting;
     }
 
     GLTexture* ImageTexture(const Image& image) {
