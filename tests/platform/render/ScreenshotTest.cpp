@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
@@ -219,6 +220,51 @@ TEST_F(ScreenshotTest, UIDrawsOverTheCamerasWithColourBlendAndClip) {
     Color32 yellow(Color::yellow);
     EXPECT_TRUE(Near(At(frame, 110, 10), yellow, 3));
     EXPECT_TRUE(Near(At(frame, 110, 35), {0, 0, 255}, 3));
+}
+
+TEST_F(ScreenshotTest, ChangedDynamicMeshIsUploadedAgainBeforeItsNextDraw) {
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    auto mesh = Mesh::CreateQuad();
+    mesh->MarkDynamic();
+    mesh->SetColors32(std::vector<Color32>(4, Color32(255, 0, 0, 255)));
+    MakeMesh("Marks", mesh, "Transparent/VertexColorAlpha", Color::white, Vector3::zero);
+    EXPECT_TRUE(Near(AtWorld(Frame(), camera, Vector3::zero), {255, 0, 0}, 2));
+    mesh->SetColors32(std::vector<Color32>(4, Color32(0, 255, 0, 255)));
+    EXPECT_TRUE(Near(AtWorld(Frame(), camera, Vector3::zero), {0, 255, 0}, 2));
+    // Grown past its buffer: a second quad to the right, half transparent.
+    std::vector<Vector3> v = mesh->vertices();
+    for (int i = 0; i < 4; ++i) v.push_back(mesh->vertices()[static_cast<size_t>(i)] + Vector3(0.6f, 0, 0));
+    std::vector<Color32> c(4, Color32(0, 255, 0, 255));
+    c.insert(c.end(), 4, Color32(0, 0, 255, 128));
+    std::vector<int> tri = mesh->triangles();
+    for (int i = 0; i < 6; ++i) tri.push_back(tri[static_cast<size_t>(i)] + 4);
+    mesh->SetVertices(v);
+    mesh->SetColors32(c);
+    ASSERT_TRUE(mesh->SetTriangles(tri));
+    mesh->RecalculateBounds();
+    Image grown = Frame();
+    EXPECT_TRUE(Near(AtWorld(grown, camera, {-0.3f, 0, 0}), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(AtWorld(grown, camera, {0.9f, 0, 0}), {0, 0, 128}, 3));
+    // Vertices cut below what the triangles use: not drawn, said once.
+    world->log().Clear();
+    mesh->SetVertices({{0, 0, 0}});
+    Image cut = Frame();
+    EXPECT_TRUE(Near(AtWorld(cut, camera, {-0.3f, 0, 0}), {0, 0, 0}, 2));
+    EXPECT_EQ(world->log().Count(LogLevel::Error), 1u);
+}
+
+TEST_F(ScreenshotTest, AUIListWithIndicesPastItsVerticesIsNotDrawn) {
+    MakeCamera({0, 0, -2}, {0, 0, 0}, Color::blue);
+    graphics->AddOverlayDrawer([&](UIDrawList& list) {
+        list.vertices = {{{0, 0}, {0, 0}, Color::red}, {{128, 0}, {0, 0}, Color::red}, {{0, 96}, {0, 0}, Color::red}};
+        list.indices = {0, 1, 2, 0, 2, 7};
+        list.commands = {{nullptr, false, 0, 6, false, {}}};
+    });
+    world->log().Clear();
+    Image frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 10, 10), {0, 0, 255}, 2));
+    Frame();
+    EXPECT_EQ(world->log().Count("A UI draw list refers to vertices it does not have; not drawn"), 1u);
 }
 
 TEST_F(ScreenshotTest, SkyboxGradientFillsTheBackground) {
