@@ -3,6 +3,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputUISource.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UITestScene.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -73,6 +75,46 @@ TEST(InputUISourceTest, FingersReplaceTheMouseWhileTouching) {
     source.Read(frame);
     ASSERT_EQ(frame.pointers.size(), 1u);
     EXPECT_EQ(frame.pointers[0].id, -1);
+}
+
+}
+}
+
+namespace engine {
+namespace {
+
+// The whole road: SDL-shaped device reports, the frame latch, the UI's event
+// system and a button.
+TEST(InputUISourceTest, ClicksAndTapsReachAButton) {
+    ui::test::UITestScene s;
+    s.events->SetInputSource(std::make_shared<InputUISource>());
+    auto* button =
+        s.Box("Button", Rect(100, 100, 200, 100))->gameObject()->AddComponent<ui::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    ScriptedInput::MoveMouse({150, 150});
+    s.world.Step();
+    ScriptedInput::SetMouseButton(0, true);
+    s.world.Step();
+    ScriptedInput::SetMouseButton(0, false);
+    s.world.Step();
+    EXPECT_EQ(clicks, 1);
+    // A press that starts off the button and is released on it is no click.
+    ScriptedInput::MoveMouse({50, 50});
+    ScriptedInput::SetMouseButton(0, true);
+    s.world.Step();
+    ScriptedInput::MoveMouse({150, 150});
+    ScriptedInput::SetMouseButton(0, false);
+    s.world.Step();
+    EXPECT_EQ(clicks, 1);
+
+    ScriptedInput::TouchDown(5, {250, 120});
+    s.world.Step();
+    ScriptedInput::TouchUp(5);
+    s.world.Step();
+    s.world.Step();
+    EXPECT_EQ(clicks, 2);
 }
 
 }
