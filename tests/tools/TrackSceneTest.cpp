@@ -181,7 +181,10 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
     for (auto* z : world.world().FindObjectsOfType<Brakezone>())
         slowest = std::min(slowest, z->targetSpeed);
     EXPECT_LT(slowest, 35.0f);
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+    // The track brings no vehicles (the content and the race set-up add them),
+    // so the race reports that and nothing else.
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error),
+              world.log().Count("Please add a player vehicle!"));
 }
 
 TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
