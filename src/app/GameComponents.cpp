@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "app/DemoMover.h"
+#include "camera/CameraManager.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
+#include "camera/PlayerCamera.h"
 #include "platform/data/ComponentRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
@@ -40,6 +44,10 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<RankManager>("RankManager");
         ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
         ComponentRegistry::Register<DriftPointController>("DriftPointController");
+        ComponentRegistry::Register<CameraManager>("CameraManager");
+        ComponentRegistry::Register<PlayerCamera>("PlayerCamera");
+        ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
+        ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
         RaceRules::Install();
     });
