@@ -14,11 +14,11 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicle/BikeDriveRules.h"
-#include "vehicle/VehicleParticles.h"
 #include "vehicle/VehicleSeams.h"
 #include "vehicle/Wheels.h"
 
@@ -110,7 +110,11 @@ void Motorbike_Controller::SetupRigidbody() {
         return;
     }
     rigid->SetCenterOfMass(centerOfMass);
-    rigid->constraints = rigid->constraints | engine::RigidbodyConstraints::FreezeRotationZ;
+    // The bike never rolls. The roll is held here, not by the physics
+    // engine's rotation freeze: a body with a frozen axis gets wild spins
+    // from the engine's gyroscopic solve (teleport-like jumps of up to a
+    // hundred degrees in one step). LeanChassis removes the roll and the roll
+    // rate every physics step instead.
     rigid->drag = 0.01f;
     rigid->angularDrag = 0.0f;
     rigid->maxAngularVelocity = 2.0f;
@@ -165,7 +169,8 @@ void Motorbike_Controller::SetupMisc() {
         nitroGroup->SetActive(true);
         engine::Transform* group = nitroGroup->transform();
         for (int i = 0; i < group->childCount(); ++i)
-            VehicleParticles::StopAutoEmission(*group->GetChild(i)->gameObject());
+            if (auto* ps = group->GetChild(i)->GetComponent<engine::ParticleSystem>())
+                ps->enableEmission = false;
     }
     // Inside a race the start hands over control.
     if (controllable && RaceManager::instance) controllable = false;
@@ -347,6 +352,9 @@ void Motorbike_Controller::LeanChassis() {
     // The physical bike never rolls: only the drawn chassis leans.
     const Vector3 e = rigid->rotation().eulerAngles();
     rigid->SetRotation(Quaternion::Euler(e.x, e.y, 0.0f));
+    const Vector3 forward = t->forward();
+    const Vector3 spin = rigid->angularVelocity();
+    rigid->SetAngularVelocity(spin - forward * Vector3::Dot(spin, forward));
     rigid->SetCenterOfMass(Vector3::Scale(centerOfMass, t->localScale()));
 }
 
@@ -389,9 +397,8 @@ void Motorbike_Controller::Nitro() {
         if (nitroGroup) {
             engine::Transform* group = nitroGroup->transform();
             for (int i = 0; i < group->childCount(); ++i)
-                if (engine::Component* emitter =
-                        VehicleParticles::EmitterOn(*group->GetChild(i)->gameObject()))
-                    VehicleParticles::Emit(*emitter, 1);
+                if (auto* ps = group->GetChild(i)->GetComponent<engine::ParticleSystem>())
+                    ps->Emit(1);
         }
         return;
     }

@@ -4,16 +4,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/CrossPlatformInputManager.h"
+#include "platform/input/Input.h"
 #include "race/RaceManager.h"
 #include "vehicle/VehicleNitro.h"
 #include "vehicle/VehicleSeams.h"
-
-#if __has_include("platform/input/CrossPlatformInputManager.h")
-#include "platform/input/CrossPlatformInputManager.h"
-#include "platform/input/Input.h"
-#include "platform/input/KeyCode.h"
-#define LEANLINE_NITRO_INPUT 1
-#endif
 
 namespace leanline {
 
@@ -94,18 +89,10 @@ void NitroManager::UpdateBar() {
 }
 
 namespace {
-bool SwitchPressed(const std::string& keyName) {
-#ifdef LEANLINE_NITRO_INPUT
-    if (engine::CrossPlatformInputManager::GetButtonDown("NOS")) return true;
-    for (const engine::EnumEntry& e :
-         engine::ReflectEnumEntries(static_cast<engine::KeyCode*>(nullptr)))
-        if (e.name == keyName)
-            return engine::Input::GetKeyDown(static_cast<engine::KeyCode>(e.value));
-    return false;
-#else
-    (void)keyName;
-    return false;
-#endif
+// The on-screen button or the key went down this frame.
+bool SwitchPressed(engine::KeyCode key) {
+    return engine::CrossPlatformInputManager::GetButtonDown("NOS") ||
+           engine::Input::GetKeyDown(key);
 }
 }
 

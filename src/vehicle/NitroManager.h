@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Reflect.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,7 +25,7 @@ class NitroManager : public engine::Behaviour {
 public:
     static engine::Ref<NitroManager> Instance;
 
-    std::string key = "N";  // key name, as in the input settings
+    engine::KeyCode key = engine::KeyCode::N;
     float maxNitroAmount = 100.0f;
     float currentNitroAmount = 100.0f;
     float decreaseSpeed = 5.0f;

@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Bounds.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace leanline {
 
@@ -9,22 +11,14 @@ Skidmark::Skidmark() : ring_(std::make_unique<SkidmarkRing>()) {}
 
 Skidmark::Skidmark(const Skidmark& other)
     : engine::Behaviour(other),
-#ifdef LEANLINE_SKIDMARK_MESH
       skidmarksMaterial(other.skidmarksMaterial),
-#endif
-      ring_(std::make_unique<SkidmarkRing>(*other.ring_)) {
-}
+      ring_(std::make_unique<SkidmarkRing>(*other.ring_)) {}
 
 void Skidmark::Reflect(engine::FieldList<Skidmark>& f) {
-#ifdef LEANLINE_SKIDMARK_MESH
     f.Field("skidmarksMaterial", &Skidmark::skidmarksMaterial);
-#else
-    (void)f;
-#endif
 }
 
 void Skidmark::Start() {
-#ifdef LEANLINE_SKIDMARK_MESH
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
     auto* renderer = GetComponent<engine::MeshRenderer>();
@@ -35,7 +29,6 @@ void Skidmark::Start() {
     renderer->castShadows = false;
     renderer->receiveShadows = false;
     if (skidmarksMaterial) renderer->SetSharedMaterial(skidmarksMaterial.shared());
-#endif
 }
 
 int Skidmark::AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal,
@@ -44,9 +37,7 @@ int Skidmark::AddSkidMark(const engine::Vector3& pos, const engine::Vector3& nor
 }
 
 void Skidmark::ClearSkidmarks() {
-#ifdef LEANLINE_SKIDMARK_MESH
     if (marksMesh_) marksMesh_->Clear();
-#endif
     ring_->ClearMeshArrays();
 }
 
@@ -57,7 +48,6 @@ void Skidmark::LateUpdate() {
 }
 
 void Skidmark::UploadMesh() {
-#ifdef LEANLINE_SKIDMARK_MESH
     if (!marksMesh_) return;
     SkidmarkRing& r = *ring_;
     marksMesh_->SetVertices(r.vertices);
@@ -73,9 +63,6 @@ void Skidmark::UploadMesh() {
         haveSetBounds_ = true;
     }
     if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(marksMesh_);
-#else
-    haveSetBounds_ = true;
-#endif
 }
 
 }

@@ -7,13 +7,8 @@
 #include "platform/data/Reflect.h"
 #include "vehicle/SkidmarkRing.h"
 
-#if __has_include("platform/render/Mesh.h")
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#define LEANLINE_SKIDMARK_MESH 1
-#endif
 
 namespace leanline {
 
@@ -29,9 +24,7 @@ public:
     static constexpr float MIN_DISTANCE = SkidmarkRing::MIN_DISTANCE;
     static constexpr float MIN_SQR_DISTANCE = SkidmarkRing::MIN_SQR_DISTANCE;
 
-#ifdef LEANLINE_SKIDMARK_MESH
     engine::AssetRef<engine::Material> skidmarksMaterial;
-#endif
 
     static void Reflect(engine::FieldList<Skidmark>& f);
 
@@ -44,18 +37,10 @@ public:
     // Empties the drawn marks (the replay clears them before it plays).
     void ClearSkidmarks();
 
-    SkidmarkRing& ring() {
-        return *ring_;
-    }
-    const SkidmarkRing& ring() const {
-        return *ring_;
-    }
-    int markIndex() const {
-        return ring_->markIndex;
-    }
-    bool haveSetBounds() const {
-        return haveSetBounds_;
-    }
+    SkidmarkRing& ring() { return *ring_; }
+    const SkidmarkRing& ring() const { return *ring_; }
+    int markIndex() const { return ring_->markIndex; }
+    bool haveSetBounds() const { return haveSetBounds_; }
 
     Skidmark();
     Skidmark(const Skidmark& other);
@@ -67,9 +52,7 @@ private:
     // nothing, copied when the component is copied.
     std::unique_ptr<SkidmarkRing> ring_;
     bool haveSetBounds_ = false;
-#ifdef LEANLINE_SKIDMARK_MESH
     std::shared_ptr<engine::Mesh> marksMesh_;
-#endif
 };
 
 }

@@ -21,7 +21,7 @@ void VehicleNitro::Start() {
 
 void VehicleNitro::FixedUpdate() {
     const bool shown = !AfterBurnerEffects.empty() && AfterBurnerEffects.front() &&
-                       AfterBurnerEffects.front()->activeSelf();
+                       AfterBurnerEffects.front()->gameObject()->activeSelf();
     if (NOS) {
         if (engine::Rigidbody* body = m_rigidBody.get();
             body && body->velocity().magnitude() < _maxVelocity)
@@ -30,13 +30,13 @@ void VehicleNitro::FixedUpdate() {
                                                  : engine::ForceMode::Acceleration);
         if (!shown)
             for (const auto& effect : AfterBurnerEffects)
-                if (effect) effect->SetActive(true);
+                if (effect) effect->gameObject()->SetActive(true);
         if (nitroAudioSource && !nitroAudioSource->isPlaying()) nitroAudioSource->Play();
         return;
     }
     if (shown)
         for (const auto& effect : AfterBurnerEffects)
-            if (effect) effect->SetActive(false);
+            if (effect) effect->gameObject()->SetActive(false);
     if (nitroAudioSource && nitroAudioSource->isPlaying()) nitroAudioSource->Stop();
 }
 

@@ -6,7 +6,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Reflect.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace leanline {
 
@@ -18,12 +20,12 @@ public:
     enum class Mode : int { Acceleration = 0, Impulse = 1 };
 
     Mode mode = Mode::Acceleration;
-    float forceValue = 10.0f;    // m/s^2 (Acceleration) or N s per step (Impulse)
-    float _maxVelocity = 50.0f;  // m/s
-    std::string key = "N";       // name of the key; the meter reads its own
+    float forceValue = 10.0f;                  // m/s^2 (Acceleration) or N s per step (Impulse)
+    float _maxVelocity = 50.0f;                // m/s
+    engine::KeyCode key = engine::KeyCode::N;  // not read here: the meter has its own
     engine::Ref<engine::Rigidbody> m_rigidBody;
-    // The afterburner effects' objects (their emitters run while shown).
-    std::vector<engine::Ref<engine::GameObject>> AfterBurnerEffects;
+    // Shown (their objects active) while NOS is on.
+    std::vector<engine::Ref<engine::ParticleSystem>> AfterBurnerEffects;
     bool NOS = false;
     engine::Ref<engine::AudioSource> nitroAudioSource;
 

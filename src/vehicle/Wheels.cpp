@@ -14,7 +14,6 @@
 #include "vehicle/Skidmark.h"
 #include "vehicle/SurfaceManager.h"
 #include "vehicle/SurfaceRules.h"
-#include "vehicle/VehicleParticles.h"
 
 namespace leanline {
 
@@ -82,7 +81,9 @@ void Wheels::Start() {
         engine::GameObject* copy = engine::Instantiate(particle, transform()->position(),
                                                        engine::Quaternion::identity, transform());
         if (!copy) return;
-        VehicleParticles::StopAutoEmission(*copy);
+        // Its particles come only on demand, one per slipping frame.
+        for (auto* ps : copy->GetComponentsInChildren<engine::ParticleSystem>(true))
+            ps->enableEmission = false;
         wheelParticleChildren.push_back(copy->name);
     };
     for (const TerrainSurface& s : table->terrainSurfaceTypes)
@@ -114,8 +115,7 @@ void Wheels::ApplySurface(const Entry& entry) {
         for (int i = 0; i < t->childCount(); ++i) {
             engine::GameObject* child = t->GetChild(i)->gameObject();
             if (child->name == name) {
-                particleToEmit =
-                    engine::Ref<engine::Component>(VehicleParticles::EmitterOn(*child));
+                particleToEmit = child->GetComponent<engine::ParticleSystem>();
                 break;
             }
         }
@@ -164,7 +164,7 @@ void Wheels::EmitEffects() {
     engine::AudioSource* source = skidAudioSource.get();
     const engine::WheelCollider* c = wheelCollider.get();
     if (shouldEmit && c && c->isGrounded()) {
-        if (engine::Component* emitter = particleToEmit.get()) VehicleParticles::Emit(*emitter, 1);
+        if (engine::ParticleSystem* emitter = particleToEmit.get()) emitter->Emit(1);
         const engine::Rigidbody* body = c->attachedRigidbody();
         // Where the wheel will be after one physics step.
         const Vector3 point =

@@ -12,6 +12,7 @@
 #include "platform/physics/TerrainData.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelHit.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/SurfaceType.h"
 
 namespace leanline {
@@ -39,7 +40,7 @@ public:
     engine::Ref<engine::AudioSource> skidAudioSource;
     bool shouldEmit = false;
     bool wheelOnPenaltySurface = false;
-    engine::Ref<engine::Component> particleToEmit;
+    engine::Ref<engine::ParticleSystem> particleToEmit;
     bool useSkidmarks = false;
     std::vector<std::string> wheelParticleChildren;
 

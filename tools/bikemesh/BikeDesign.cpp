@@ -137,15 +137,16 @@ std::map<std::string, PartMesh> BuildBikeMeshes(const BikeDesign& d) {
     const Vector3 shoulder(0, seatY + (d.touring ? 0.62f : 0.45f),
                            hipZ + (d.touring ? 0.12f : 0.42f));
     rider.AddBeam(hip, shoulder, 0.36f, 0.22f, kSuit);
-    rider.AddEllipsoid(shoulder + Vector3(0, 0.17f, d.touring ? 0.02f : 0.10f),
-                       {0.13f, 0.14f, 0.15f}, 14, d.trim);
+    // The helmet in the bike's colours.
+    paint.AddEllipsoid(shoulder + Vector3(0, 0.17f, d.touring ? 0.02f : 0.10f),
+                       {0.13f, 0.14f, 0.15f}, 14, d.paint);
     const Vector3 grip(0.30f, headY + 0.02f, headZ - 0.02f);
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 sh(side * 0.18f, shoulder.y - 0.04f, shoulder.z);
         const Vector3 hand(side * grip.x, grip.y, grip.z);
         const Vector3 elbow = (sh + hand) * 0.5f + Vector3(side * 0.05f, -0.05f, 0);
         rider.AddBeam(sh, elbow, 0.09f, 0.09f, kSuit);
-        rider.AddBeam(elbow, hand, 0.08f, 0.08f, d.paint);
+        paint.AddBeam(elbow, hand, 0.08f, 0.08f, d.paint);
         const Vector3 h(side * 0.12f, hip.y, hip.z);
         const Vector3 knee(side * 0.20f, seatY - 0.02f, hipZ + 0.40f);
         const Vector3 foot(side * 0.17f, 0.36f, hipZ + (d.touring ? 0.30f : 0.05f));
