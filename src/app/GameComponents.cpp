@@ -53,8 +53,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<Skidmark>("Skidmark");
         ComponentRegistry::Register<NitroManager>("NitroManager");
         ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
+        RaceRules::Install();
     });
-    RaceRules::Install();
 }
 
 }
