@@ -23,6 +23,12 @@
 #include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
+#include "vehicle/Motorbike_Controller.h"
+#include "vehicle/NitroManager.h"
+#include "vehicle/Skidmark.h"
+#include "vehicle/SurfaceManager.h"
+#include "vehicle/VehicleNitro.h"
+#include "vehicle/Wheels.h"
 
 namespace leanline {
 
@@ -49,6 +55,12 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
         ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
+        ComponentRegistry::Register<Wheels>("Wheels");
+        ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
+        ComponentRegistry::Register<Skidmark>("Skidmark");
+        ComponentRegistry::Register<NitroManager>("NitroManager");
+        ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
         RaceRules::Install();
     });
 }
