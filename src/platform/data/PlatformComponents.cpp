@@ -1,11 +1,13 @@
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/ui/UIComponents.h"
 
 namespace engine {
 
 // Each platform module adds its components here as it grows.
 void RegisterPlatformComponents() {
     ComponentRegistry::Register<Transform>("Transform");
+    ui::RegisterUIComponents();
 }
 
 }
