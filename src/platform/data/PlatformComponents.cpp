@@ -1,3 +1,4 @@
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/ui/UIComponents.h"
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterPlatformComponents() {
     ComponentRegistry::Register<Transform>("Transform");
     ui::RegisterUIComponents();
+    RegisterAudioComponents();
 }
 
 }

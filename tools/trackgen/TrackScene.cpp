@@ -1,0 +1,243 @@
+#include "TrackScene.h"
+
+#include <cmath>
+
+namespace leanline::trackgen {
+
+using engine::DataValue;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Physics material names; the vehicle's surface table matches on them.
+constexpr const char* kRoadSurface = "Asphalt";
+constexpr const char* kGroundSurface = "Grass";
+constexpr const char* kBarrierSurface = "Concrete";
+// Render material names.
+constexpr const char* kRoadMaterial = "Road";
+constexpr const char* kGroundMaterial = "Grass";
+constexpr const char* kBarrierMaterial = "Barrier";
+// Trigger volumes stay out of the computer driver's sensor rays.
+constexpr const char* kTriggerLayer = "Ignore Raycast";
+
+double Round(double v, double step) {
+    double r = std::round(v / step) * step;
+    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
+}
+
+DataValue Vec(const Vector3& v, double step = 0.001) {
+    return DataValue(DataValue::Array{Round(v.x, step), Round(v.y, step), Round(v.z, step)});
+}
+
+DataValue Euler(const Quaternion& q) {
+    Vector3 e = q.eulerAngles();
+    // 360 and 0 are the same angle; keep one spelling so files stay stable.
+    auto norm = [](float a) {
+        double r = Round(a, 0.01);
+        return r >= 360.0 ? 0.0 : r;
+    };
+    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
+}
+
+DataValue Component(const char* type, DataValue fields = DataValue::MakeObject()) {
+    DataValue c = DataValue::MakeObject();
+    c.Set("type", type);
+    c.Set("fields", std::move(fields));
+    return c;
+}
+
+DataValue Fields(std::initializer_list<std::pair<const char*, DataValue>> list) {
+    DataValue f = DataValue::MakeObject();
+    for (const auto& [k, v] : list)
+        f.Set(k, v);
+    return f;
+}
+
+struct ObjectSpec {
+    std::string name;
+    const char* tag = "Untagged";
+    const char* layer = "Default";
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity;
+    std::vector<DataValue> components;
+    std::vector<DataValue> children;
+};
+
+DataValue Object(ObjectSpec spec) {
+    DataValue o = DataValue::MakeObject();
+    o.Set("name", spec.name);
+    o.Set("tag", spec.tag);
+    o.Set("layer", spec.layer);
+    o.Set("active", true);
+    DataValue t = DataValue::MakeObject();
+    t.Set("position", Vec(spec.position));
+    t.Set("rotation", Euler(spec.rotation));
+    o.Set("transform", std::move(t));
+    DataValue::Array comps(std::make_move_iterator(spec.components.begin()),
+                           std::make_move_iterator(spec.components.end()));
+    o.Set("components", DataValue(std::move(comps)));
+    if (!spec.children.empty()) {
+        DataValue::Array kids(std::make_move_iterator(spec.children.begin()),
+                              std::make_move_iterator(spec.children.end()));
+        o.Set("children", DataValue(std::move(kids)));
+    }
+    return o;
+}
+
+DataValue TriggerBoxCollider(const Marker& m) {
+    return Component(
+        "BoxCollider",
+        Fields({{"isTrigger", true}, {"center", Vec(Vector3::zero)}, {"size", Vec(m.size)}}));
+}
+
+// A static piece of track: drawn with one material, collided with as a
+// triangle mesh of the same mesh.
+DataValue TrackPiece(const char* name, const char* layer, const std::string& mesh,
+                     const char* material, const char* surface) {
+    ObjectSpec spec;
+    spec.name = name;
+    spec.layer = layer;
+    spec.components.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
+    spec.components.push_back(
+        Component("MeshRenderer", Fields({{"materials", DataValue(DataValue::Array{material})}})));
+    spec.components.push_back(
+        Component("MeshCollider", Fields({{"mesh", mesh}, {"material", surface}})));
+    return Object(std::move(spec));
+}
+
+}
+
+DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout) {
+    DataValue::Array objects;
+
+    {
+        ObjectSpec race;
+        race.name = "Race Manager";
+        race.components.push_back(Component(
+            "RaceManager", Fields({{"_raceType", "Circuit"},
+                                   {"totalLaps", d.totalLaps},
+                                   {"totalRacers", d.totalRacers},
+                                   {"initialCheckpointTime", layout.initialCheckpointTime},
+                                   {"pathContainer", kCircuitObject},
+                                   {"spawnpointContainer", kSpawnpointsObject},
+                                   {"checkpointContainer", kCheckpointsObject},
+                                   {"timeTrialStartPoint", kTimeTrialStartObject}})));
+        objects.push_back(Object(std::move(race)));
+    }
+    {
+        ObjectSpec rank;
+        rank.name = "Rank Manager";
+        rank.components.push_back(Component("RankManager"));
+        objects.push_back(Object(std::move(rank)));
+    }
+
+    objects.push_back(
+        TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface));
+    objects.push_back(
+        TrackPiece("Ground", "Terrain", GroundMeshName(d), kGroundMaterial, kGroundSurface));
+    objects.push_back(
+        TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface));
+
+    {
+        ObjectSpec circuit;
+        circuit.name = kCircuitObject;
+        DataValue::Array items;
+        for (const Marker& w : layout.waypoints) {
+            ObjectSpec wp;
+            wp.name = w.name;
+            wp.tag = "Waypoint";
+            wp.position = w.position;
+            wp.rotation = w.rotation;
+            circuit.children.push_back(Object(std::move(wp)));
+            items.emplace_back(std::string(kCircuitObject) + "/" + w.name);
+        }
+        circuit.components.push_back(Component("WaypointCircuit"));
+        objects.push_back(Object(std::move(circuit)));
+    }
+    {
+        ObjectSpec grid;
+        grid.name = kSpawnpointsObject;
+        grid.components.push_back(Component("SpawnpointContainer"));
+        for (const Marker& m : layout.grid) {
+            ObjectSpec slot;
+            slot.name = m.name;
+            slot.position = m.position;
+            slot.rotation = m.rotation;
+            grid.children.push_back(Object(std::move(slot)));
+        }
+        objects.push_back(Object(std::move(grid)));
+    }
+    {
+        ObjectSpec container;
+        container.name = kCheckpointsObject;
+        container.components.push_back(Component("CheckpointContainer"));
+        for (const CheckpointMarker& c : layout.checkpoints) {
+            ObjectSpec cp;
+            cp.name = c.name;
+            cp.tag = "Checkpoint";
+            cp.layer = kTriggerLayer;
+            cp.position = c.position;
+            cp.rotation = c.rotation;
+            cp.components.push_back(
+                Component("Checkpoint",
+                          Fields({{"checkpointType", c.speedTrap ? "Speedtrap" : "TimeCheckpoint"},
+                                  {"timeToAdd", c.speedTrap ? 0.0f : c.timeToAdd}})));
+            cp.components.push_back(TriggerBoxCollider(c));
+            container.children.push_back(Object(std::move(cp)));
+        }
+        objects.push_back(Object(std::move(container)));
+    }
+    {
+        ObjectSpec finish;
+        finish.name = kFinishLineObject;
+        finish.tag = "FinishLine";
+        finish.layer = kTriggerLayer;
+        finish.position = layout.finishLine.position;
+        finish.rotation = layout.finishLine.rotation;
+        finish.components.push_back(TriggerBoxCollider(layout.finishLine));
+        objects.push_back(Object(std::move(finish)));
+    }
+    {
+        ObjectSpec zones;
+        zones.name = kBrakeZonesObject;
+        for (const BrakeZoneMarker& z : layout.brakeZones) {
+            ObjectSpec zone;
+            zone.name = z.name;
+            zone.tag = "Brakezone";
+            zone.layer = kTriggerLayer;
+            zone.position = z.position;
+            zone.rotation = z.rotation;
+            zone.components.push_back(
+                Component("Brakezone", Fields({{"targetSpeed", z.targetSpeed}})));
+            zone.components.push_back(TriggerBoxCollider(z));
+            zones.children.push_back(Object(std::move(zone)));
+        }
+        objects.push_back(Object(std::move(zones)));
+    }
+    {
+        ObjectSpec start;
+        start.name = kTimeTrialStartObject;
+        start.position = layout.timeTrialStart.position;
+        start.rotation = layout.timeTrialStart.rotation;
+        objects.push_back(Object(std::move(start)));
+    }
+    {
+        ObjectSpec cameras;
+        cameras.name = kCameraPointsObject;
+        for (const Marker& m : layout.filmingPoints) {
+            ObjectSpec point;
+            point.name = m.name;
+            point.position = m.position;
+            point.rotation = m.rotation;
+            cameras.children.push_back(Object(std::move(point)));
+        }
+        objects.push_back(Object(std::move(cameras)));
+    }
+
+    DataValue scene = DataValue::MakeObject();
+    scene.Set("objects", DataValue(std::move(objects)));
+    return scene;
+}
+
+}
