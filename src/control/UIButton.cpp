@@ -5,15 +5,21 @@
 
 namespace leanline {
 
-void UIButton::OnPointerDown(engine::ui::PointerEventData&) { buttonPressed = true; }
-
-void UIButton::OnPointerUp(engine::ui::PointerEventData&) { buttonPressed = false; }
-
-void UIButton::Update() {
-    inputValue = ButtonRamp::Step(inputValue, buttonPressed, engine::Time::deltaTime(),
-                                  inputSensitivity);
+void UIButton::OnPointerDown(engine::ui::PointerEventData&) {
+    buttonPressed = true;
 }
 
-void UIButton::OnDisable() { buttonPressed = false; }
+void UIButton::OnPointerUp(engine::ui::PointerEventData&) {
+    buttonPressed = false;
+}
+
+void UIButton::Update() {
+    inputValue =
+        ButtonRamp::Step(inputValue, buttonPressed, engine::Time::deltaTime(), inputSensitivity);
+}
+
+void UIButton::OnDisable() {
+    buttonPressed = false;
+}
 
 }
