@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UIComponents.h"
 
 namespace engine {
@@ -8,8 +9,9 @@ namespace engine {
 // Each platform module adds its components here as it grows.
 void RegisterPlatformComponents() {
     ComponentRegistry::Register<Transform>("Transform");
-    ui::RegisterUIComponents();
+    RegisterPhysicsComponents();
     RegisterAudioComponents();
+    ui::RegisterUIComponents();
 }
 
 }
