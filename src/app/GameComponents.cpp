@@ -3,6 +3,11 @@
 #include <mutex>
 
 #include "app/DemoMover.h"
+#include "control/InputManager.h"
+#include "control/MobileControlManager.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "control/UIButton.h"
 #include "platform/data/ComponentRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
@@ -36,6 +41,11 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<TrackSpawner>("TrackSpawner");
         ComponentRegistry::Register<RankManager>("RankManager");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<InputManager>("InputManager");
+        ComponentRegistry::Register<PlayerControl>("PlayerControl");
+        ComponentRegistry::Register<UIButton>("UIButton");
+        ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
+        ComponentRegistry::Register<OpponentControl>("OpponentControl");
     });
 }
 
