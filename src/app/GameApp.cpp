@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/GameComponents.h"
+#include "app/HeadlessRace.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -16,9 +20,24 @@ namespace leanline {
 
 namespace {
 
-bool PrepareDataFolder(const CommandLine& cl) {
+// A headless race without --data-dir keeps its preferences in a folder of its
+// own, so it never touches the player's settings; removed at exit.
+struct TemporaryDataFolder {
+    std::filesystem::path path;
+    TemporaryDataFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "leanline-race-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryDataFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+bool PrepareDataFolder(const std::string& dataDir) {
     using engine::Application;
-    if (!cl.dataDir.empty()) Application::SetDataFolder(cl.dataDir);
+    if (!dataDir.empty()) Application::SetDataFolder(dataDir);
     std::string error;
     if (!Application::EnsureDataFolder(&error)) {
         std::fprintf(stderr, "leanline: cannot use the data folder %s: %s\n",
@@ -28,6 +47,20 @@ bool PrepareDataFolder(const CommandLine& cl) {
     engine::Debug::OpenLogFile(Application::persistentDataPath() / "leanline.log");
     engine::PlayerPrefs::Open(Application::persistentDataPath());
     return true;
+}
+
+int RunRace(const CommandLine& cl) {
+    HeadlessRace::Settings settings = HeadlessRace::FromCommandLine(cl);
+    HeadlessRace::Result result;
+    std::string error;
+    if (!HeadlessRace::Run(settings, result, &error)) {
+        std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    std::string text =
+        settings.json ? HeadlessRace::FormatJson(result) : HeadlessRace::FormatText(result);
+    std::fputs(text.c_str(), stdout);
+    return 0;
 }
 
 int RunHeadless(engine::Engine& engine, double seconds) {
@@ -43,14 +76,34 @@ int GameApp::Run(const CommandLine& cl) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (!PrepareDataFolder(cl)) return 1;
+    // A headless run without a scene is a race: the README's run command on a
+    // machine without a display shows a race's results.
+    const bool race =
+        !cl.track.empty() || !cl.raceType.empty() || (cl.headless && cl.scene.empty());
+    std::string error;
+    if (race && !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
+        std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<TemporaryDataFolder> temporary;
+    std::string dataDir = cl.dataDir;
+    if (race && dataDir.empty()) {
+        temporary.emplace();
+        dataDir = temporary->path.string();
+    }
+    if (!PrepareDataFolder(dataDir)) return 1;
     RegisterGameComponents();
 
     int status = 0;
     {
         engine::Engine engine;
+        if (race) {
+            status = RunRace(cl);
+            engine::PlayerPrefs::Close();
+            engine::Debug::CloseLogFile();
+            return status;
+        }
         std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-        std::string error;
         if (!engine::SceneManager::LoadSceneNow(scene, &error)) {
             std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
                          error.c_str());

@@ -14,11 +14,14 @@
 #include "race/CheckpointContainer.h"
 #include "race/ChildCameraPosition.h"
 #include "race/DataLoader.h"
+#include "race/DriftPointController.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceRules.h"
 #include "race/RankManager.h"
 #include "race/SpawnpointContainer.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
 
@@ -40,6 +43,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<ChildCameraPosition>("ChildCameraPosition");
         ComponentRegistry::Register<TrackSpawner>("TrackSpawner");
         ComponentRegistry::Register<RankManager>("RankManager");
+        ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
+        ComponentRegistry::Register<DriftPointController>("DriftPointController");
         ComponentRegistry::Register<DemoMover>("DemoMover");
         ComponentRegistry::Register<InputManager>("InputManager");
         ComponentRegistry::Register<PlayerControl>("PlayerControl");
@@ -47,6 +52,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
         ComponentRegistry::Register<OpponentControl>("OpponentControl");
     });
+    RaceRules::Install();
 }
 
 }

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if __has_include("app/GameComponents.h")
+#include "app/GameComponents.h"
+#define LEANLINE_HAS_GAME_COMPONENTS 1
+#endif
 #include "TrackGenerator.h"
 #include "TrackPreview.h"
 #include "platform/core/Engine.h"
@@ -36,6 +40,9 @@ std::vector<std::string> CheckScene(const engine::DataValue& scene, const std::s
                                     const std::filesystem::path& assets) {
     engine::Application::SetAssetsPath(assets);
     engine::Engine engine;
+#ifdef LEANLINE_HAS_GAME_COMPONENTS
+    leanline::RegisterGameComponents();
+#endif
     engine::World& world = engine.world();
     engine::SceneFile::Result result = engine::SceneFile::Build(scene, label, world.NewSceneId());
     for (engine::GameObject* root : result.roots)
@@ -123,7 +130,7 @@ int main(int argc, char** argv) {
             std::printf("wrote %s\n", (assets / f.path).string().c_str());
         if (!preview.empty()) {
             engine::Image map = leanline::trackgen::TrackPreview::Draw(
-                {&track.ground, &track.road, &track.barriers}, track.layout, 2048);
+                {&track.ground, &track.road, &track.markings, &track.barriers}, track.layout, 2048);
             if (!leanline::trackgen::TrackPreview::WritePng(map, preview, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 ++failures;

@@ -113,6 +113,10 @@ struct BodyState {
     btVector3 torque{0, 0, 0};
     btVector3 impulse{0, 0, 0};
     btVector3 angularImpulse{0, 0, 0};
+    // Mass-independent requests, applied as they are (m/s, rad/s).
+    btVector3 velocityChange{0, 0, 0};
+    btVector3 angularVelocityChange{0, 0, 0};
+    btVector3 angularAcceleration{0, 0, 0};  // rad/s^2 over the next step
     // Set by the game's force calls (which wake the body); wheel forces alone
     // leave a sleeping body asleep.
     bool wakeRequested = false;

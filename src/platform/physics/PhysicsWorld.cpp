@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -740,6 +741,10 @@ struct PhysicsWorld::Impl {
                     body.applyTorque(b.torque);
                     body.applyCentralImpulse(b.impulse);
                     body.applyTorqueImpulse(b.angularImpulse);
+                    body.setLinearVelocity(body.getLinearVelocity() +
+                                           b.velocityChange * body.getLinearFactor());
+                    body.setAngularVelocity(body.getAngularVelocity() + b.angularVelocityChange +
+                                            b.angularAcceleration * dt);
                     float lin = std::max(0.0f, 1.0f - b.rb->drag * dt);
                     float ang = std::max(0.0f, 1.0f - b.rb->angularDrag * dt);
                     body.setLinearVelocity(body.getLinearVelocity() * lin);
@@ -751,6 +756,9 @@ struct PhysicsWorld::Impl {
             b.torque.setZero();
             b.impulse.setZero();
             b.angularImpulse.setZero();
+            b.velocityChange.setZero();
+            b.angularVelocityChange.setZero();
+            b.angularAcceleration.setZero();
             b.wakeRequested = false;
             b.preStepVelocity = FromBt(body.getLinearVelocity());
         }
@@ -985,6 +993,7 @@ struct PhysicsWorld::Impl {
         if (dir == Vector3::zero || !(maxDistance > 0.0f)) return false;
         maxDistance = std::min(maxDistance, 1e7f);
         QueryCallback cb;
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         cb.layerMask = mask;
         cb.ignoreBody = ignore;
         cb.only = only;

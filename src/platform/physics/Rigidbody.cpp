@@ -15,15 +15,8 @@ using namespace detail;
 namespace {
 constexpr std::uint32_t kNonFiniteInput = 2;
 
-btMatrix3x3 WorldInertia(const BodyState& s) {
-    const btMatrix3x3& r = s.body->getWorldTransform().getBasis();
-    btMatrix3x3 d(s.inertia.x, 0, 0, 0, s.inertia.y, 0, 0, 0, s.inertia.z);
-    return r * d * r.transpose();
-}
-
 float EffectiveMass(const BodyState& s) {
-    float inv = s.body->getInvMass();
-    return inv > 0.0f ? 1.0f / inv : std::max(s.rb->mass, 0.001f);
+    return std::max(s.rb->mass, 0.001f);
 }
 }
 
@@ -222,7 +215,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
             s.impulse += f;
             break;
         case ForceMode::VelocityChange:
-            s.impulse += f * EffectiveMass(s);
+            s.velocityChange += f;
             break;
     }
 }
@@ -240,14 +233,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         case ForceMode::Force:
             s.torque += t;
             break;
+        // An angular acceleration over one step is a change of dt times it.
         case ForceMode::Acceleration:
-            s.torque += WorldInertia(s) * t;
+            s.angularAcceleration += t;
             break;
         case ForceMode::Impulse:
             s.angularImpulse += t;
             break;
         case ForceMode::VelocityChange:
-            s.angularImpulse += WorldInertia(s) * t;
+            s.angularVelocityChange += t;
             break;
     }
 }

@@ -187,19 +187,34 @@ void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
     Vector3 v = rb->GetPointVelocity(point);
     if (groundBody) v -= groundBody->GetPointVelocity(point);
 
+    // How much mass the body puts behind a push at the contact along a
+    // direction (its rotation included), at most its share among its grounded wheels:
+    // the limits below keep stiff springs and dampers stable at the step length.
+    Vector3 at = point + up * forceAppPointDistance;
+    Vector3 com = rb->worldCenterOfMass();
+    int wheelsDown = std::max(groundedWheelsOnBody, 1);
+    // Every grounded wheel of the body pushes on the same motion, so each takes
+    // its part of the mass (limits that only slow are safe to share out).
+    auto pointMass = [&](const Vector3& dir) {
+        btVector3 arm = detail::ToBt(at - com).cross(detail::ToBt(dir));
+        float inv = body.body->getInvMass() + arm.dot(body.body->getInvInertiaTensorWorld() * arm);
+        float whole = std::max(rb->mass, 0.001f);
+        return inv > 0.0f ? std::min(1.0f / inv, whole) : whole;
+    };
+    auto effectiveMass = [&](const Vector3& dir) { return pointMass(dir) / wheelsDown; };
+
     // Suspension: spring about the target position plus damping of the
-    // compression speed; the ground only pushes.
+    // compression speed; the ground only pushes. The damper never does more
+    // than stopping the compression within the step, and the spring is
+    // softened where it would be too stiff for the step.
     float compressionSpeed = -Vector3::Dot(v, up);
     float target = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
-    float load = std::max(0.0f, suspensionSpring.spring * (compression - target) +
-                                    suspensionSpring.damper * compressionSpeed);
-    // The damper cannot push harder than stopping the body's share of mass
-    // in one step would need (keeps light bodies on stiff dampers stable).
-    float share = std::max(rb->mass, 0.001f) / std::max(groundedWheelsOnBody, 1);
-    float gravityLoad = share * std::fabs(Vector3::Dot(PhysicsWorld::Get().gravity(), up));
-    load = std::min(load, share * std::max(compressionSpeed, 0.0f) / dt +
-                              suspensionSpring.spring * std::max(compression - target, 0.0f) +
-                              gravityLoad);
+    float massUp = effectiveMass(up);
+    float springMass = std::min(pointMass(up), std::max(rb->mass, 0.001f) / wheelsDown);
+    float spring = std::min(std::max(suspensionSpring.spring, 0.0f), springMass / (dt * dt));
+    float damper = std::max(suspensionSpring.damper, 0.0f);
+    float load = std::max(0.0f, spring * (compression - target) +
+                                    damper * compressionSpeed / (1.0f + damper * dt / massUp));
 
     // Contact frame on the ground.
     Vector3 n = probeNormal_;
@@ -214,7 +229,8 @@ void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
     // the tyre force; the spin is integrated in substeps, the body sees the
     // average force.
     float h = dt / kSpinSubsteps;
-    float coupling = 1.0f / share + r * r / inertia;
+    float massLong = effectiveMass(fwd);
+    float coupling = 1.0f / massLong + r * r / inertia;
     float vl = vLong;
     float fxSum = 0.0f, slipSum = 0.0f;
     const WheelFrictionCurve& fc = forwardFriction;
@@ -229,7 +245,7 @@ void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
             angularVelocity_ + (motorTorque - fx * r - damping * angularVelocity_) / inertia * h;
         float stop = brake / inertia * h;
         angularVelocity_ = std::fabs(w) <= stop ? 0.0f : w - Sign(w) * stop;
-        vl += fx / share * h;
+        vl += fx / massLong * h;
         fxSum += fx;
         slipSum += slip;
     }
@@ -239,7 +255,7 @@ void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
     const WheelFrictionCurve& sc = sidewaysFriction;
     float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), kReferenceSpeed));
     float fy = -Sign(vLat) * sc.Evaluate(sideSlip) * std::max(sc.stiffness, 0.0f) * load;
-    float lateralStop = share * std::fabs(vLat) / dt;
+    float lateralStop = effectiveMass(side) * std::fabs(vLat) / dt;
     fy = std::clamp(fy, -lateralStop, lateralStop);
 
     // One tyre cannot pass more than its best grip in any direction.
@@ -254,8 +270,6 @@ void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
     }
 
     Vector3 force = fwd * fx + side * fy + up * load;
-    Vector3 at = point + up * forceAppPointDistance;
-    Vector3 com = rb->worldCenterOfMass();
     body.force += detail::ToBt(force);
     body.torque += detail::ToBt(Vector3::Cross(at - com, force));
     if (groundBody && groundBody->link_ && !groundBody->isKinematic) {

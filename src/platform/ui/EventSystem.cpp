@@ -287,7 +287,7 @@ void EventSystem::ProcessNavigation() {
         sendMove = true;
         consecutiveMoves_ = 1;
         nextRepeat_ = now + kRepeatDelay;
-    } else if (now + 1e-9 >= nextRepeat_) {
+    } else if (now + 1e-4 >= nextRepeat_) {  // frame times add up with rounding
         sendMove = true;
         ++consecutiveMoves_;
         nextRepeat_ = now + kRepeatRate;
