@@ -9,7 +9,8 @@ engine::Ref<InputManager> InputManager::instance;
 void InputManager::Awake() {
     instance = this;
     if (dontDestroyOnLoad)
-        if (engine::World* world = engine::World::current()) world->DontDestroyOnLoad(*gameObject());
+        if (engine::World* world = engine::World::current())
+            world->DontDestroyOnLoad(*gameObject());
 }
 
 void InputManager::OnDestroy() {

@@ -65,15 +65,28 @@ void MobileControlManager::SetMobileUiButtons() {
     const bool raceInterface = FindRacePartner<RaceUISeam>() != nullptr;
     for (UIButton* button : gameObject()->GetComponentsInChildren<UIButton>(false)) {
         switch (button->buttonAction) {
-        case ButtonAction::Accelerate: m.accelerate = button; continue;
-        case ButtonAction::Brake: m.brake = button; continue;
-        case ButtonAction::Handbrake: m.handBrake = button; continue;
-        case ButtonAction::SteerLeft: m.steerLeft = button; continue;
-        case ButtonAction::SteerRight: m.steerRight = button; continue;
-        case ButtonAction::Nitro: m.nitro = button; continue;
-        case ButtonAction::SwitchCamera:
-        case ButtonAction::Respawn:
-        case ButtonAction::Pause: break;
+            case ButtonAction::Accelerate:
+                m.accelerate = button;
+                continue;
+            case ButtonAction::Brake:
+                m.brake = button;
+                continue;
+            case ButtonAction::Handbrake:
+                m.handBrake = button;
+                continue;
+            case ButtonAction::SteerLeft:
+                m.steerLeft = button;
+                continue;
+            case ButtonAction::SteerRight:
+                m.steerRight = button;
+                continue;
+            case ButtonAction::Nitro:
+                m.nitro = button;
+                continue;
+            case ButtonAction::SwitchCamera:
+            case ButtonAction::Respawn:
+            case ButtonAction::Pause:
+                break;
         }
         auto* click = button->GetComponent<engine::ui::Button>();
         if (!click) {
@@ -84,26 +97,27 @@ void MobileControlManager::SetMobileUiButtons() {
         }
         engine::Ref<PlayerControl> player(control);
         switch (button->buttonAction) {
-        case ButtonAction::Respawn:
-            click->onClick.AddListener([player] {
-                if (PlayerControl* p = player.get()) p->Respawn();
-            });
-            break;
-        case ButtonAction::SwitchCamera:
-            if (control->camera())
+            case ButtonAction::Respawn:
                 click->onClick.AddListener([player] {
-                    if (PlayerControl* p = player.get())
-                        if (PlayerCameraSeam* cam = p->camera()) cam->SwitchCameras();
+                    if (PlayerControl* p = player.get()) p->Respawn();
                 });
-            break;
-        case ButtonAction::Pause:
-            // The race interface's pause toggle asks the race to pause or resume.
-            if (raceInterface)
-                click->onClick.AddListener([] {
-                    if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
-                });
-            break;
-        default: break;
+                break;
+            case ButtonAction::SwitchCamera:
+                if (control->camera())
+                    click->onClick.AddListener([player] {
+                        if (PlayerControl* p = player.get())
+                            if (PlayerCameraSeam* cam = p->camera()) cam->SwitchCameras();
+                    });
+                break;
+            case ButtonAction::Pause:
+                // The race interface's pause toggle asks the race to pause or resume.
+                if (raceInterface)
+                    click->onClick.AddListener([] {
+                        if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
+                    });
+                break;
+            default:
+                break;
         }
     }
 }

@@ -143,7 +143,8 @@ void OpponentControl::FixedUpdate() {
     if (!s) return;
     Motorbike_Controller* bike = bike_controller.get();
     currentSpeed = bike ? bike->currentSpeed : 0.0f;
-    topSpeed = DriverLaw::TopSpeed(brakezone, s->knockedOut, brakeSpeed, bike ? bike->topSpeed : 0.0f);
+    topSpeed =
+        DriverLaw::TopSpeed(brakezone, s->knockedOut, brakeSpeed, bike ? bike->topSpeed : 0.0f);
     NavigateAI();
 }
 
@@ -163,14 +164,15 @@ void OpponentControl::NavigateAI() {
     const float time = static_cast<float>(engine::Time::time());
     float offset = avoidOffset;
     if (aiState == AiState::FollowingPath)
-        offset = maxWanderDistance * (2.0f * Mathf::PerlinNoise(time * wanderRate, randomValue) - 1.0f);
+        offset =
+            maxWanderDistance * (2.0f * Mathf::PerlinNoise(time * wanderRate, randomValue) - 1.0f);
     offsetTargetPos = target->position() + target->right() * offset;
 
     throttleSensitvity = DriverLaw::Sensitivity(requiredSpeed, currentSpeed,
                                                 accelerationSensitivity, brakeSensitivity);
-    throttle = DriverLaw::Throttle(requiredSpeed, currentSpeed, throttleSensitvity,
-                                   accelerationWander,
-                                   Mathf::PerlinNoise(time * accelerationFluctationRate, randomValue));
+    throttle =
+        DriverLaw::Throttle(requiredSpeed, currentSpeed, throttleSensitvity, accelerationWander,
+                            Mathf::PerlinNoise(time * accelerationFluctationRate, randomValue));
 
     steerVector = self.InverseTransformPoint(offsetTargetPos);
     targetAngle = Mathf::Atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;

@@ -8,6 +8,7 @@
 #include "platform/core/Routine.h"
 #include "platform/data/Reflect.h"
 #include "platform/math/Vector3.h"
+#include "race/RaceRuleSeams.h"
 
 namespace engine {
 class Rigidbody;
@@ -26,7 +27,7 @@ class Statistics;
 // racers ahead, backs up when blocked, and asks to be respawned when it stays
 // stuck. Nitro triggers on the track make it fire nitro by chance.
 // Speeds are the motorbike's display units, distances metres, angles degrees.
-class OpponentControl : public engine::Behaviour {
+class OpponentControl : public engine::Behaviour, public RacerDriverSeam {
 public:
     AiDifficulty difficulty = AiDifficulty::Meduim;
     AiState aiState = AiState::FollowingPath;
@@ -104,7 +105,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    void SetDifficulty(AiDifficulty value);
+    void SetDifficulty(AiDifficulty value) override;
     void RandomizeAIBehaviour();
     void NavigateAI();
     void FeedInput(float motor, float brake, float steer);

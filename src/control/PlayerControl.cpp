@@ -30,7 +30,9 @@ void PlayerControl::Reflect(engine::FieldList<PlayerControl>& f) {
     f.Field("playerCam", &PlayerControl::playerCam);
 }
 
-void PlayerControl::Awake() { bike_controller = GetComponent<Motorbike_Controller>(); }
+void PlayerControl::Awake() {
+    bike_controller = GetComponent<Motorbike_Controller>();
+}
 
 void PlayerControl::Start() {
     if (!InputManager::instance) {
@@ -45,8 +47,6 @@ void PlayerControl::Start() {
     if ((inputType == InputTypes::Mobile || inputType == InputTypes::Automatic) &&
         MobileControlManager::instance)
         MobileControlManager::instance->UpdateControls(*this);
-    if (computerRidesPlayer)
-        if (auto* stats = GetComponent<Statistics>()) stats->AIMode();
 }
 
 void PlayerControl::FindCamera() {
@@ -130,8 +130,7 @@ void PlayerControl::Send(const DriveRequest& r) {
     SendInputs(r.accel, r.brake, r.steer, r.handbrake, r.nitro);
 }
 
-void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake,
-                               bool nitro) {
+void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake, bool nitro) {
     const BikeCommand c = PlayerDriveLaw::SendInputs({accel, brake, steer, handbrake, nitro});
     if (Motorbike_Controller* bike = bike_controller.get()) {
         bike->motorInput = c.motor;
@@ -144,8 +143,8 @@ void PlayerControl::SendInputs(float accel, float brake, float steer, float hand
 void PlayerControl::Respawn() {
     if (!RaceManager::instance) return;
     Statistics* stats = GetComponent<Statistics>();
-    RaceManager::instance->RespawnRacer(*gameObject(), stats ? stats->lastPassedNode.get() : nullptr,
-                                        3.0f);
+    RaceManager::instance->RespawnRacer(*gameObject(),
+                                        stats ? stats->lastPassedNode.get() : nullptr, 3.0f);
 }
 
 bool PlayerControl::DetectControllerInput() const {

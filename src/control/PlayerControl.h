@@ -29,9 +29,6 @@ public:
     // The race camera (a component implementing PlayerCameraSeam), found at start.
     engine::Ref<engine::Component> playerCam;
 
-    // Headless races let the computer driver ride the player's bike as well.
-    static inline bool computerRidesPlayer = false;
-
     static void Reflect(engine::FieldList<PlayerControl>& f);
 
     void Awake() override;
