@@ -60,6 +60,9 @@ public:
     }
 };
 
+// A trigger's reading through the input settings' dead zone of 0.05.
+float Trigger(float pulled) { return (pulled - 0.05f) / 0.95f; }
+
 class PlayerControlTest : public ::testing::Test {
 protected:
     engine::test::TestWorld world;
@@ -128,7 +131,7 @@ TEST_F(PlayerControlTest, AutoAccelerationOpensTheThrottleButBrakeStillWins) {
     world.StepFrames(2);
     EXPECT_EQ(control->inputController, InputController::XboxController);
     EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
-    EXPECT_NEAR(bike->brakeInput, 0.6f, 1e-4f);
+    EXPECT_NEAR(bike->brakeInput, Trigger(0.6f), 1e-4f);
     ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.0f);
     world.StepFrames(2);
     EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
@@ -148,7 +151,7 @@ TEST_F(PlayerControlTest, PadBothTriggersBrakeOnly) {
     ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.5f);
     world.StepFrames(2);
     EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
-    EXPECT_NEAR(bike->brakeInput, 0.5f, 1e-4f);
+    EXPECT_NEAR(bike->brakeInput, Trigger(0.5f), 1e-4f);
     ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.0f);
     ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftX, -1.0f);
     world.StepFrames(2);
