@@ -208,15 +208,24 @@ void OpponentControl::Sensors() {
     std::array<SensorHit, SensorRays::Count> hits{};
     engine::Transform* racerAhead = nullptr;
     for (int i = 0; i < SensorRays::Count; ++i) {
-        // The racer's own colliders are not obstacles.
-        for (const engine::RaycastHit& hit :
-             engine::Physics::RaycastAll(rays[i].origin, rays[i].direction, rays[i].length)) {
-            if (!hit.collider || hit.collider->gameObject()->root() == me) continue;
-            engine::Transform* racer = RacerOf(hit.collider);
-            hits[i] = {true, racer != nullptr};
-            if (i == SensorRays::CentreForward) racerAhead = racer;
-            break;
+        const SensorRay& ray = rays[i];
+        engine::RaycastHit nearest;
+        if (!engine::Physics::Raycast(ray.origin, ray.direction, nearest, ray.length)) continue;
+        const engine::Collider* found = nearest.collider;
+        // The racer's own colliders are not obstacles: look past them.
+        if (found && found->gameObject()->root() == me) {
+            found = nullptr;
+            for (const engine::RaycastHit& hit :
+                 engine::Physics::RaycastAll(ray.origin, ray.direction, ray.length))
+                if (hit.collider && hit.collider->gameObject()->root() != me) {
+                    found = hit.collider;
+                    break;
+                }
+            if (!found) continue;
         }
+        engine::Transform* racer = RacerOf(found);
+        hits[i] = {true, racer != nullptr};
+        if (i == SensorRays::CentreForward) racerAhead = racer;
     }
     const SensorReading reading = SensorRays::Interpret(hits, avoidanceSensitivity);
     somethingFront = reading.somethingFront;
