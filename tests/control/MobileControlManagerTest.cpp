@@ -67,6 +67,23 @@ TEST_F(MobileControlsTest, FirstStartStoresTouchAndShowsTheTouchPanel) {
     EXPECT_NEAR(bike->steerInput, 0.3f, 0.031f);
 }
 
+TEST_F(MobileControlsTest, TouchBrakeCutsTheThrottle) {
+    GameObject* canvas = world.Create("Controls");
+    canvas->AddComponent<MobileControlManager>();
+    UIButton* gas = Button("Gas", ButtonAction::Accelerate, canvas);
+    UIButton* brake = Button("Brake", ButtonAction::Brake, canvas);
+    UIButton* nitro = Button("Nitro", ButtonAction::Nitro, canvas);
+    gas->buttonPressed = true;
+    nitro->buttonPressed = true;
+    world.StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
+    EXPECT_TRUE(bike->usingNitro);
+    brake->buttonPressed = true;
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_GT(bike->brakeInput, 0.0f);
+}
+
 TEST_F(MobileControlsTest, TiltPreferenceAndUnknownValues) {
     struct Case {
         const char* stored;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/GameComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -91,6 +93,27 @@ TEST_F(OpponentControlTest, CustomKeepsEveryAuthoredGainAndTheDifficulty) {
     EXPECT_EQ(d->difficulty, AiDifficulty::Hard);
     EXPECT_FLOAT_EQ(d->accelerationWander, 0.0f);
     EXPECT_GE(d->nitroProbability, 0.5f);
+}
+
+TEST_F(OpponentControlTest, BendAheadSlowsAndSteersTowardsTheTrackerPoint) {
+    OpponentControl* d = Driver("Rider", {0, 0, 0});
+    d->randomBehaviour = false;
+    d->maxWanderDistance = 0;  // aim exactly at the tracker point
+    // The tracker point 20 m ahead and 5 m to the right, facing 30 degrees right.
+    GameObject* point = world.Create("pt");
+    point->transform()->SetPositionAndRotation({5, 0, 20}, engine::Quaternion::Euler(0, 30, 0));
+    d->stats->target = point;
+    BikeOf(d)->topSpeed = 150;
+    world.StepFrames(2);
+    EXPECT_NEAR(d->aproachingAngle, 30.0f, 0.01f);
+    EXPECT_NEAR(d->cautionRequired, 30.0f / 45.0f, 1e-4f);
+    EXPECT_NEAR(d->requiredSpeed, 150.0f - 105.0f * (2.0f / 3.0f), 0.01f);
+    const float bearing = std::atan2(5.0f, 20.0f) * 57.29578f;
+    EXPECT_NEAR(d->targetAngle, bearing, 0.01f);
+    EXPECT_NEAR(BikeOf(d)->steerInput, bearing * 0.01f, 1e-4f);
+    // Standing still far below the required speed: full throttle, no brake.
+    EXPECT_GT(BikeOf(d)->motorInput, 0.8f);
+    EXPECT_FLOAT_EQ(BikeOf(d)->brakeInput, 0.0f);
 }
 
 TEST_F(OpponentControlTest, RacerBesideSteersAwayWithTheAvoidanceEnteringTwice) {
