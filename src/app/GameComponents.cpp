@@ -7,6 +7,11 @@
 #include "camera/CinematicCamera.h"
 #include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
+#include "control/InputManager.h"
+#include "control/MobileControlManager.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "control/UIButton.h"
 #include "platform/data/ComponentRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
@@ -61,6 +66,11 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<Skidmark>("Skidmark");
         ComponentRegistry::Register<NitroManager>("NitroManager");
         ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
+        ComponentRegistry::Register<InputManager>("InputManager");
+        ComponentRegistry::Register<PlayerControl>("PlayerControl");
+        ComponentRegistry::Register<UIButton>("UIButton");
+        ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
+        ComponentRegistry::Register<OpponentControl>("OpponentControl");
         RaceRules::Install();
     });
 }
