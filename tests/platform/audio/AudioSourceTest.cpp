@@ -10,10 +10,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/math/Quaternion.h"
 #include "support/TestWorld.h"
 
@@ -398,5 +401,33 @@ TEST(AudioSystemTest, OpenALOutputPlaysPausesLoopsAndEnds) {
     world.Step(0.01);  // the frame's update lets the finished voice go
     EXPECT_TRUE(audio->Voices().empty());
 }
+}
+}
+
+namespace engine {
+namespace {
+
+// Plays a crash sound from inside the physics step, as a collision call does,
+// before any audio system exists; and reads input from inside drawing.
+class HookUser : public EngineModule {
+public:
+    void PhysicsStep(float) override {
+        if (played) return;
+        played = AudioSource::PlayClipAtPoint(Clip(0.1f, "crash"), {1, 0, 0}) != nullptr;
+    }
+    void Render() override { Input::GetAxis("Horizontal"); }
+    bool played = false;
+};
+
+TEST(AudioSystemTest, MadeOnFirstUseFromInsideAnotherModulesHook) {
+    test::TestWorld world;
+    auto* user = world.engine().AddModule(std::make_unique<HookUser>());
+    world.StepFrames(3);
+    EXPECT_TRUE(user->played);
+    ASSERT_NE(world.engine().GetModule<AudioSystem>(), nullptr);
+    EXPECT_NE(world.engine().GetModule<InputSystem>(), nullptr);
+    EXPECT_EQ(world.engine().GetModule<AudioSystem>()->Voices().size(), 1u);
+}
+
 }
 }
