@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/NullDevice.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
@@ -239,6 +241,19 @@ TEST(UIDrawTest, MeshBuilderMergesOnlyMatchingCommands) {
     EXPECT_EQ(list.vertices[0].uv, Vector2(0, 1));
     EXPECT_EQ(list.vertices[1].position, Vector2(0, 90));
     EXPECT_EQ(list.vertices[1].uv, Vector2(0, 0));
+}
+
+TEST(UIDrawTest, RendererDrawsTheUIAndSetsItsScreenSize) {
+    UITestScene s;
+    Graphics* graphics = s.world.engine().AddModule(Graphics::CreateNull(640, 360));
+    s.Box("Panel", Rect(0, 0, 100, 100), Color::red);
+    s.world.Step();
+    auto* device = dynamic_cast<NullDevice*>(&graphics->device());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->uiCommands, 1);
+    // Layout and hit tests follow the renderer's screen.
+    EXPECT_EQ(UISystem::Get()->screenSize(), Vector2(640, 360));
+    EXPECT_EQ(s.canvas->rootRect().height, 360);
 }
 
 }
