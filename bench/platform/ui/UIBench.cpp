@@ -112,14 +112,15 @@ void BM_UIFrame500Offscreen(benchmark::State& state) {
         state.SkipWithError(("no GL: " + error).c_str());
         return;
     }
-    engine.AddModule(std::move(graphics));
+    Graphics* g = engine.AddModule(std::move(graphics));
+    g->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
     GameObject* cam = engine.world().CreateGameObject("Camera");
     cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
     Menu menu(engine);
     engine.RunFrame(0.02);
     for (auto _ : state)
         engine.RunFrame(0.02);
-    state.counters["draws"] = engine.GetModule<Graphics>()->lastFrameStats().drawCalls;
+    state.counters["draws"] = g->lastFrameStats().drawCalls;
 }
 BENCHMARK(BM_UIFrame500Offscreen)->Unit(benchmark::kMillisecond);
 

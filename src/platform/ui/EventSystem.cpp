@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/ui/EngineUIInput.h"
+#include "platform/input/InputUISource.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -103,9 +103,12 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::Process() {
     frame_ = {};
-    static EngineUIInput engineInput;
     UIInputSource* source = source_ ? source_.get() : DefaultSource().get();
-    if (!source) source = &engineInput;
+    if (!source) {
+        // Nothing installed: the engine's own input.
+        DefaultSource() = std::make_shared<InputUISource>();
+        source = DefaultSource().get();
+    }
     source->Read(frame_);
 
     // Touches that vanished without a last frame count as released.

@@ -246,6 +246,7 @@ TEST(UIDrawTest, MeshBuilderMergesOnlyMatchingCommands) {
 TEST(UIDrawTest, RendererDrawsTheUIAndSetsItsScreenSize) {
     UITestScene s;
     Graphics* graphics = s.world.engine().AddModule(Graphics::CreateNull(640, 360));
+    graphics->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
     s.Box("Panel", Rect(0, 0, 100, 100), Color::red);
     s.world.Step();
     auto* device = dynamic_cast<NullDevice*>(&graphics->device());

@@ -25,6 +25,8 @@ protected:
         GLTestScene::SetUp();
         if (IsSkipped()) return;
         MakeCamera({0, 0, -5}, {0, 0, 0}, Color::black);
+        // As the application does: the UI is the renderer's overlay.
+        graphics->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
         canvas = world->Create("Canvas");
         canvas->AddComponent<Canvas>();
     }
