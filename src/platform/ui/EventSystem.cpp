@@ -148,8 +148,11 @@ void EventSystem::ProcessPointer(const UIPointer& p) {
 
     bool pressed = p.down && !s.down;
     bool released = !p.down && s.down;
-    // The mouse hovers all the time; a finger only while it touches.
-    if (IsMouse(p.id) || p.down || pressed) EnterExit(s, hit);
+    // The mouse hovers all the time (through its left-button pointer only, so
+    // the right and middle buttons do not enter and leave again); a finger
+    // only while it touches.
+    bool hovers = p.id == -1 || (!IsMouse(p.id) && (p.down || pressed));
+    if (hovers) EnterExit(s, hit);
     if (pressed)
         Press(s, hit);
     else if (p.down)
