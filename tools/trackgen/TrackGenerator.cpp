@@ -18,6 +18,7 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     if (!out.ok()) return out;
 
     out.road = TrackMeshes::BuildRoad(line, d);
+    out.markings = TrackMeshes::BuildRoadMarkings(line, d);
     out.ground = TrackMeshes::BuildGround(line, d);
     out.barriers = TrackMeshes::BuildBarriers(line, d);
     const MeshData& road = out.road;
@@ -29,10 +30,11 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
         return std::filesystem::path("meshes") / (name + ".json");
     };
     out.files.push_back({meshPath(TrackScene::RoadMeshName(d)), road.ToJson()});
+    out.files.push_back({meshPath(TrackScene::MarkingsMeshName(d)), out.markings.ToJson()});
     out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
     out.files.push_back(
-        {std::filesystem::path("scenes") / (d.name + ".json"), out.scene.ToJson(2) + "\n"});
+        {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
 
     float minY = 1e9f, maxY = -1e9f, minRadius = 1e9f;
     for (const auto& s : line.samples()) {
@@ -56,9 +58,9 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
         out.summary.push_back(
             fmt::format("  {} at {:.0f} m{}", c.name, c.distance,
                         c.speedTrap ? std::string() : fmt::format(", adds {:.1f} s", c.timeToAdd)));
-    out.summary.push_back(fmt::format("road {} triangles, ground {}, barriers {}",
-                                      road.triangleCount(), ground.triangleCount(),
-                                      barriers.triangleCount()));
+    out.summary.push_back(fmt::format("road {} triangles, markings {}, ground {}, barriers {}",
+                                      road.triangleCount(), out.markings.triangleCount(),
+                                      ground.triangleCount(), barriers.triangleCount()));
     return out;
 }
 

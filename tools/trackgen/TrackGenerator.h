@@ -21,7 +21,7 @@ struct GeneratedTrack {
     };
     std::vector<File> files;
     engine::DataValue scene;
-    MeshData road, ground, barriers;
+    MeshData road, markings, ground, barriers;
     TrackLayout layout;
     std::vector<std::string> problems;  // the track cannot be built as described
     std::vector<std::string> summary;   // lines for whoever runs the tool

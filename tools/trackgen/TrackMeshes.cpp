@@ -29,6 +29,7 @@ constexpr float kVergeDrop = 0.01f;      // the verge starts just below the road
 constexpr float kVergeFall = 0.08f;      // and falls this much more to its outer edge
 constexpr float kBarrierFooting = 0.3f;  // barriers reach this far into the ground
 constexpr float kUvTile = 10.0f;         // metres per texture repeat
+constexpr float kPaintLift = 0.01f;      // road markings lie this far above the asphalt
 
 Vector3 SurfaceNormal(const CentreSample& s) {
     return Vector3::Normalize(Vector3::Cross(s.forward, s.right));
@@ -120,6 +121,21 @@ MeshData TrackMeshes::BuildRoad(const CentreLine& line, const TrackDescription&)
     MeshData mesh;
     const auto& samples = line.samples();
     const int n = static_cast<int>(samples.size());
+    for (int k = 0; k < n; ++k) {
+        const CentreSample& a = samples[k];
+        const CentreSample& b = samples[(k + 1) % n];
+        Vector3 na = SurfaceNormal(a), nb = SurfaceNormal(b);
+        float ha = 0.5f * a.width, hb = 0.5f * b.width;
+        AddBand(mesh, a, b, line.spacing(), Flat(-ha, ha, -hb, hb), na, nb, na + nb, 0.0f, 1.0f,
+                kAsphalt);
+    }
+    return mesh;
+}
+
+MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescription&) {
+    MeshData mesh;
+    const auto& samples = line.samples();
+    const int n = static_cast<int>(samples.size());
     const int chequerRows =
         std::max(1, static_cast<int>(std::lround(kChequerLength / line.spacing())));
     for (int k = 0; k < n; ++k) {
@@ -133,7 +149,7 @@ MeshData TrackMeshes::BuildRoad(const CentreLine& line, const TrackDescription&)
                 float f0 = static_cast<float>(c) / kChequerColumns;
                 float f1 = static_cast<float>(c + 1) / kChequerColumns;
                 Band band = Flat(-ha + f0 * a.width, -ha + f1 * a.width, -hb + f0 * b.width,
-                                 -hb + f1 * b.width);
+                                 -hb + f1 * b.width, kPaintLift, kPaintLift);
                 AddBand(mesh, a, b, line.spacing(), band, na, nb, facing, f0, f1,
                         (c + k) % 2 == 0 ? kChequerDark : kLine);
             }
@@ -142,14 +158,13 @@ MeshData TrackMeshes::BuildRoad(const CentreLine& line, const TrackDescription&)
         // Kerbs alternate red and white every two segments (about 4 m).
         bool kerb = line.RadiusAt(a.distance) < kKerbRadius;
         Color edge = kerb && (k / 2) % 2 == 0 ? kKerbRed : kLine;
-        float ea = kEdgeStrip, eb = kEdgeStrip;
+        float e = kEdgeStrip;
         float edgeU = kEdgeStrip / a.width;
-        AddBand(mesh, a, b, line.spacing(), Flat(-ha, -ha + ea, -hb, -hb + eb), na, nb, facing,
-                0.0f, edgeU, edge);
-        AddBand(mesh, a, b, line.spacing(), Flat(-ha + ea, ha - ea, -hb + eb, hb - eb), na, nb,
-                facing, edgeU, 1.0f - edgeU, kAsphalt);
-        AddBand(mesh, a, b, line.spacing(), Flat(ha - ea, ha, hb - eb, hb), na, nb, facing,
-                1.0f - edgeU, 1.0f, edge);
+        AddBand(mesh, a, b, line.spacing(),
+                Flat(-ha, -ha + e, -hb, -hb + e, kPaintLift, kPaintLift), na, nb, facing, 0.0f,
+                edgeU, edge);
+        AddBand(mesh, a, b, line.spacing(), Flat(ha - e, ha, hb - e, hb, kPaintLift, kPaintLift),
+                na, nb, facing, 1.0f - edgeU, 1.0f, edge);
     }
     return mesh;
 }

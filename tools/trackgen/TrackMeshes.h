@@ -12,9 +12,12 @@ namespace leanline::trackgen {
 // and verges near them and easing towards the lie of the land further out.
 class TrackMeshes {
 public:
-    // Asphalt with white edge lines, red and white kerbs in bends and a
-    // chequered start/finish line.
+    // The asphalt surface, edge to edge: what is drawn and what the wheels ride on.
     static MeshData BuildRoad(const CentreLine& line, const TrackDescription& description);
+    // Paint on the road, a centimetre above it: white edge lines, red and
+    // white kerbs in bends and the chequered start/finish line. Drawn as a
+    // decal with vertex colours; it has no collider.
+    static MeshData BuildRoadMarkings(const CentreLine& line, const TrackDescription& description);
     // The verges and the ground plane (grass).
     static MeshData BuildGround(const CentreLine& line, const TrackDescription& description);
     // A wall along each road edge, beyond the verge.

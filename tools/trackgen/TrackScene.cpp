@@ -1,5 +1,6 @@
 #include "TrackScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace leanline::trackgen {
@@ -18,6 +19,7 @@ constexpr const char* kBarrierSurface = "Concrete";
 constexpr const char* kRoadMaterial = "Road";
 constexpr const char* kGroundMaterial = "Grass";
 constexpr const char* kBarrierMaterial = "Barrier";
+constexpr const char* kMarkingsMaterial = "RoadMarkings";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
@@ -91,21 +93,71 @@ DataValue TriggerBoxCollider(const Marker& m) {
         Fields({{"isTrigger", true}, {"center", Vec(Vector3::zero)}, {"size", Vec(m.size)}}));
 }
 
+// Drawn with one material from a mesh file.
+void Drawn(const std::string& mesh, const char* material, std::vector<DataValue>& into) {
+    into.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
+    into.push_back(
+        Component("MeshRenderer", Fields({{"materials", DataValue(DataValue::Array{material})}})));
+}
+
 // A static piece of track: drawn with one material, collided with as a
 // triangle mesh of the same mesh.
-DataValue TrackPiece(const char* name, const char* layer, const std::string& mesh,
-                     const char* material, const char* surface) {
+ObjectSpec TrackPiece(const char* name, const char* layer, const std::string& mesh,
+                      const char* material, const char* surface) {
     ObjectSpec spec;
     spec.name = name;
     spec.layer = layer;
-    spec.components.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
-    spec.components.push_back(
-        Component("MeshRenderer", Fields({{"materials", DataValue(DataValue::Array{material})}})));
+    Drawn(mesh, material, spec.components);
     spec.components.push_back(
         Component("MeshCollider", Fields({{"mesh", mesh}, {"material", surface}})));
-    return Object(std::move(spec));
+    return spec;
 }
 
+void WriteText(const DataValue& v, int indent, std::string& out) {
+    const std::string pad(static_cast<size_t>(indent + 2), ' ');
+    if (v.isArray()) {
+        const auto& items = v.AsArray();
+        bool plain = std::all_of(items.begin(), items.end(),
+                                 [](const DataValue& e) { return !e.isArray() && !e.isObject(); });
+        if (plain) {
+            out += "[";
+            for (size_t i = 0; i < items.size(); ++i)
+                out += (i ? ", " : "") + items[i].ToJson(-1);
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < items.size(); ++i) {
+            out += pad;
+            WriteText(items[i], indent + 2, out);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<size_t>(indent), ' ') + "]";
+    } else if (v.isObject()) {
+        const auto& members = v.AsObject();
+        if (members.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        for (size_t i = 0; i < members.size(); ++i) {
+            out += pad + DataValue(members[i].first).ToJson(-1) + ": ";
+            WriteText(members[i].second, indent + 2, out);
+            out += i + 1 < members.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<size_t>(indent), ' ') + "}";
+    } else {
+        out += v.ToJson(-1);
+    }
+}
+
+}
+
+std::string TrackScene::ToText(const DataValue& scene) {
+    std::string out;
+    WriteText(scene, 0, out);
+    out += "\n";
+    return out;
 }
 
 DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout) {
@@ -132,12 +184,20 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(rank)));
     }
 
-    objects.push_back(
-        TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface));
-    objects.push_back(
-        TrackPiece("Ground", "Terrain", GroundMeshName(d), kGroundMaterial, kGroundSurface));
-    objects.push_back(
-        TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface));
+    {
+        ObjectSpec road =
+            TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface);
+        ObjectSpec markings;
+        markings.name = kMarkingsObject;
+        markings.layer = "Track";
+        Drawn(MarkingsMeshName(d), kMarkingsMaterial, markings.components);
+        road.children.push_back(Object(std::move(markings)));
+        objects.push_back(Object(std::move(road)));
+    }
+    objects.push_back(Object(
+        TrackPiece("Ground", "Terrain", GroundMeshName(d), kGroundMaterial, kGroundSurface)));
+    objects.push_back(Object(
+        TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface)));
 
     {
         ObjectSpec circuit;
@@ -152,7 +212,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
             circuit.children.push_back(Object(std::move(wp)));
             items.emplace_back(std::string(kCircuitObject) + "/" + w.name);
         }
-        circuit.components.push_back(Component("WaypointCircuit"));
+        DataValue list = DataValue::MakeObject();
+        list.Set("circuit", kCircuitObject);
+        list.Set("items", DataValue(std::move(items)));
+        circuit.components.push_back(
+            Component("WaypointCircuit", Fields({{"waypointList", std::move(list)}})));
         objects.push_back(Object(std::move(circuit)));
     }
     {
@@ -239,5 +303,4 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
     scene.Set("objects", DataValue(std::move(objects)));
     return scene;
 }
-
 }

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#if __has_include("app/GameComponents.h")
+#include "app/GameComponents.h"
+#define LEANLINE_HAS_GAME_COMPONENTS 1
+#endif
 #include "TrackGenerator.h"
 #include "TrackPreview.h"
+#include "TrackScreenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
 
 namespace {
@@ -36,6 +42,9 @@ std::vector<std::string> CheckScene(const engine::DataValue& scene, const std::s
                                     const std::filesystem::path& assets) {
     engine::Application::SetAssetsPath(assets);
     engine::Engine engine;
+#ifdef LEANLINE_HAS_GAME_COMPONENTS
+    leanline::RegisterGameComponents();
+#endif
     engine::World& world = engine.world();
     engine::SceneFile::Result result = engine::SceneFile::Build(scene, label, world.NewSceneId());
     for (engine::GameObject* root : result.roots)
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
     std::filesystem::path assets = std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets";
     bool checkScene = true;
     std::string preview;
+    std::string screenshot;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -56,6 +66,8 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--preview" && i + 1 < argc) {
             preview = argv[++i];
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
         } else if (arg == "--skip-scene-check") {
             checkScene = false;
         } else if (arg == "--help" || arg == "-h") {
@@ -123,12 +135,24 @@ int main(int argc, char** argv) {
             std::printf("wrote %s\n", (assets / f.path).string().c_str());
         if (!preview.empty()) {
             engine::Image map = leanline::trackgen::TrackPreview::Draw(
-                {&track.ground, &track.road, &track.barriers}, track.layout, 2048);
+                {&track.ground, &track.road, &track.markings, &track.barriers}, track.layout, 2048);
             if (!leanline::trackgen::TrackPreview::WritePng(map, preview, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 ++failures;
             } else {
                 std::printf("wrote %s\n", preview.c_str());
+            }
+        }
+        if (!screenshot.empty()) {
+            engine::Image picture;
+            engine::Application::SetAssetsPath(assets);
+            if (!leanline::trackgen::TrackScreenshot::Take(description->name, 1600, 1200, &picture,
+                                                           nullptr, &error) ||
+                !engine::Graphics::SavePNG(picture, screenshot, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                ++failures;
+            } else {
+                std::printf("wrote %s\n", screenshot.c_str());
             }
         }
     }

@@ -181,7 +181,9 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view name, std::string* error) {
     // Asset names are plain names or sub-folder paths inside assets/audio.
     if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
-        Fail(error, "\"" + std::string(name) + "\" is not a valid sound name");
+        std::string message = "\"";
+        message.append(name).append("\" is not a valid sound name");
+        Fail(error, std::move(message));
         return nullptr;
     }
     auto folder = Application::assetsPath() / "audio";

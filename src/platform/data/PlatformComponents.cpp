@@ -2,6 +2,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/UIComponents.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ namespace engine {
 void RegisterPlatformComponents() {
     ComponentRegistry::Register<Transform>("Transform");
     RegisterPhysicsComponents();
+    RegisterRenderComponents();
     RegisterAudioComponents();
     ui::RegisterUIComponents();
 }

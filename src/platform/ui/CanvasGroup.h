@@ -22,6 +22,9 @@ public:
         f.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
         f.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     }
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }

@@ -3,8 +3,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine::ui {
+
+void Graphic::OnEnable() {
+    UISystem::Track(*this);
+}
+
+void Graphic::OnDisable() {
+    UISystem::Untrack(*this);
+}
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();

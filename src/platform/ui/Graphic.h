@@ -34,6 +34,9 @@ public:
     // Colour alpha as set, for fades written by game code.
     void SetAlpha(float alpha) { color.a = alpha; }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     RectTransform* rectTransform() const;
     // The root canvas this element draws in, if any.
     Canvas* canvas() const;

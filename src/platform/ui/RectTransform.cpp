@@ -2,19 +2,30 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine::ui {
 
 namespace {
 
 Affine2D RotationScaleOf(const Transform* t) {
-    Vector3 euler = t->localEulerAngles();
     Vector3 scale = t->localScale();
     Affine2D m = Affine2D::Scale({scale.x, scale.y});
-    if (euler.z != 0) m = Affine2D::Rotation(euler.z) * m;
+    Quaternion q = t->localRotation();
+    // Most elements are not turned; skip the angle conversion for them.
+    if (q.x == 0 && q.y == 0 && q.z == 0) return m;
+    float z = t->localEulerAngles().z;
+    if (z != 0) m = Affine2D::Rotation(z) * m;
     return m;
 }
+}
 
+void RectTransform::OnEnable() {
+    UISystem::Track(*this);
+}
+
+void RectTransform::OnDisable() {
+    UISystem::Untrack(*this);
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {

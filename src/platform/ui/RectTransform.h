@@ -30,6 +30,9 @@ public:
         f.Field("sizeDelta", &RectTransform::sizeDelta).Unit("UI units");
     }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // The rectangle in its own space (origin at the pivot), from the parent's
     // current rectangle.
     Rect rect() const;

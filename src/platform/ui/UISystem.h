@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -12,13 +13,17 @@
 #include "platform/ui/UIDrawList.h"
 
 namespace engine {
+class Component;
 class GameObject;
 }
 
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectMask2D;
+class RectTransform;
 
 // What a pointer hit: the graphic and its object, topmost first.
 struct RaycastResult {
@@ -37,6 +42,9 @@ struct RaycastResult {
 // nothing has to be marked dirty.
 class UISystem final : public EngineModule {
 public:
+    UISystem() = default;
+    ~UISystem() override;
+
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 
@@ -45,12 +53,20 @@ public:
     // Without making one.
     static UISystem* Find();
 
+    // Hooks the UI into the running engine's renderer (once per renderer) and
+    // takes its screen size, so hit tests match what is drawn.
+    void BeginFrame() override;
+    void ConnectRenderer();
+
     // Screen size in pixels used for layout and hit tests until the next call.
     void SetScreenSize(int width, int height);
     Vector2 screenSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
     // Builds the frame's draw list for a screen of this size.
     const UIDrawList& BuildDrawList(int width, int height);
+    // Appends the UI to a list the renderer hands over, at the list's screen
+    // size (which becomes the layout size).
+    void BuildInto(UIDrawList& list);
     const UIDrawList& BuildDrawList() { return BuildDrawList(width_, height_); }
     const UIDrawList& drawList() const { return list_; }
 
@@ -70,14 +86,32 @@ public:
         bool blocksRaycasts = true;
         std::optional<Rect> clip;  // screen pixels, y up
     };
+    // The UI components of one object, kept up to date by the components as
+    // they are enabled and disabled, so the layout walk needs no type lookups.
+    struct ObjectParts {
+        RectTransform* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        std::vector<Graphic*> graphics;  // in component order
+    };
+    static void Track(Component& component);
+    static void Untrack(Component& component);
+    const ObjectParts* PartsOf(const GameObject& go) const;
+
     // Visits every active object of a canvas tree in drawing order (parents
     // before children).
-    void Walk(Canvas& canvas, const std::function<void(GameObject&, const Node&)>& visit);
+    void Walk(Canvas& canvas,
+              const std::function<void(GameObject&, const Node&, const ObjectParts*)>& visit);
 
 private:
-    void WalkChildren(GameObject& go, const Node& node,
-                      const std::function<void(GameObject&, const Node&)>& visit);
+    void WalkChildren(
+        GameObject& go, const Node& node,
+        const std::function<void(GameObject&, const Node&, const ObjectParts*)>& visit);
     Node NodeFor(GameObject& go, const Node& parent, bool isRoot);
+
+    std::unordered_map<const GameObject*, ObjectParts> parts_;
+    const void* renderer_ = nullptr;  // the renderer drawing this UI (identity only)
+    int overlayId_ = 0;
 
     std::vector<Ref<Canvas>> canvases_;
     int nextSerial_ = 1;

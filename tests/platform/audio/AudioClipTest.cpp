@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/data/Assets.h"
+#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -135,6 +140,47 @@ TEST(AudioClipTest, LoadsOggAndWavAssetsByName) {
     ASSERT_NE(wav, nullptr) << error;
     EXPECT_EQ(wav->name(), "beep");
     EXPECT_EQ(AudioClip::FromFile(folder.path() / "beep.mp3", &error), nullptr);
+}
+
+}
+}
+
+namespace engine {
+namespace {
+
+TEST(AudioSceneTest, SourcesAndListenerComeFromSceneFilesWithClipsByName) {
+    test::TestWorld world;
+    world.engine().AddModule(std::make_unique<AudioSystem>(AudioBackend::Null));
+    test::TempFolder assets;
+    auto wav = Wav(1, 1000, 8, std::vector<uint8_t>(500, 128));  // half a second
+    assets.Write("audio/engine.wav", std::string(wav.begin(), wav.end()));
+    assets.Write("scenes/Garage.json", R"({"objects": [
+        {"name": "Camera", "components": [{"type": "AudioListener"}]},
+        {"name": "Bike", "transform": {"position": [0, 0, 3]}, "components": [
+            {"type": "AudioSource", "fields": {"clip": "engine", "loop": true, "volume": 0.5,
+                                               "pitch": 2, "spatialBlend": 1, "minDistance": 3}}]}
+    ]})");
+    assets.Write("scenes/Broken.json", R"({"objects": [
+        {"name": "Bike", "components": [{"type": "AudioSource", "fields": {"clip": "missing"}}]}
+    ]})");
+    Application::SetAssetsPath(assets.path());
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Garage", &error)) << error;
+    auto* source = GameObject::Find("Bike")->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip.name(), "engine");
+    // Plays on awake; at pitch 2 the half-second loop has come round after 0.3 s.
+    world.StepFrames(15);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.1f, 1e-3f);
+    auto voices = AudioSystem::Get()->Voices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_FLOAT_EQ(voices[0].params.gain, 0.5f);            // within minDistance of the listener
+    EXPECT_EQ(voices[0].params.position, Vector3(0, 0, 1));  // straight ahead
+
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Broken", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
 }
 
 }

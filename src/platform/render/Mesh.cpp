@@ -1,0 +1,399 @@
+#include "platform/render/Mesh.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Debug.h"
+#include "platform/data/AtomicFile.h"
+#include "platform/math/Mathf.h"
+#include "platform/services/Application.h"
+
+namespace engine {
+
+Mesh::Mesh() : submeshes_(1) {}
+
+Mesh::Mesh(const Mesh& other)
+    : Object(other),
+      name(other.name),
+      vertices_(other.vertices_),
+      normals_(other.normals_),
+      tangents_(other.tangents_),
+      colors_(other.colors_),
+      uv_(other.uv_),
+      submeshes_(other.submeshes_),
+      bounds_(other.bounds_),
+      dynamic_(other.dynamic_),
+      maxIndex_(other.maxIndex_) {}
+
+Mesh::~Mesh() = default;
+
+std::vector<Color> Mesh::colors() const {
+    std::vector<Color> out;
+    out.reserve(colors_.size());
+    for (const Color32& c : colors_)
+        out.push_back(c.ToColor());
+    return out;
+}
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    vertices_ = std::move(vertices);
+    Changed();
+}
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
+    Changed();
+}
+void Mesh::SetTangents(std::vector<Vector4> tangents) {
+    tangents_ = std::move(tangents);
+    Changed();
+}
+void Mesh::SetColors(const std::vector<Color>& colors) {
+    colors_.clear();
+    colors_.reserve(colors.size());
+    for (const Color& c : colors)
+        colors_.emplace_back(c);
+    Changed();
+}
+void Mesh::SetColors32(std::vector<Color32> colors) {
+    colors_ = std::move(colors);
+    Changed();
+}
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    Changed();
+}
+
+std::vector<int> Mesh::triangles() const {
+    std::vector<int> all;
+    for (const auto& s : submeshes_)
+        all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+    static const std::vector<int> none;
+    if (submesh < 0 || submesh >= subMeshCount()) return none;
+    return submeshes_[static_cast<size_t>(submesh)];
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+    if (submesh < 0) {
+        Debug::LogError("Mesh " + name + ": negative submesh index");
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        Debug::LogError("Mesh " + name + ": the number of triangle indices is not a multiple of 3");
+        return false;
+    }
+    for (int i : triangles) {
+        if (i < 0 || i >= vertexCount()) {
+            Debug::LogError("Mesh " + name + ": triangle index " + std::to_string(i) +
+                            " is out of range for " + std::to_string(vertexCount()) + " vertices");
+            return false;
+        }
+    }
+    if (submesh >= subMeshCount()) submeshes_.resize(static_cast<size_t>(submesh) + 1);
+    submeshes_[static_cast<size_t>(submesh)] = std::move(triangles);
+    UpdateMaxIndex();
+    Changed();
+    return true;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    submeshes_.resize(static_cast<size_t>(std::max(count, 1)));
+    UpdateMaxIndex();
+    Changed();
+}
+
+void Mesh::UpdateMaxIndex() {
+    maxIndex_ = -1;
+    for (const auto& s : submeshes_)
+        for (int i : s)
+            maxIndex_ = std::max(maxIndex_, i);
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    tangents_.clear();
+    colors_.clear();
+    uv_.clear();
+    submeshes_.assign(1, {});
+    maxIndex_ = -1;
+    bounds_ = {};
+    Changed();
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> n(vertices_.size(), Vector3::zero);
+    for (const auto& s : submeshes_) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            int a = s[t], b = s[t + 1], c = s[t + 2];
+            if (std::max({a, b, c}) >= vertexCount()) continue;
+            // Clockwise triangles seen from the front, as a mainstream engine winds them.
+            Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+            n[a] += face;
+            n[b] += face;
+            n[c] += face;
+        }
+    }
+    for (auto& v : n)
+        v = v.normalized();
+    normals_ = std::move(n);
+    Changed();
+}
+
+void Mesh::RecalculateTangents() {
+    std::vector<Vector3> tan(vertices_.size(), Vector3::zero);
+    std::vector<Vector3> bit(vertices_.size(), Vector3::zero);
+    if (uv_.size() != vertices_.size()) return;
+    for (const auto& s : submeshes_) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            int a = s[t], b = s[t + 1], c = s[t + 2];
+            Vector3 e1 = vertices_[b] - vertices_[a], e2 = vertices_[c] - vertices_[a];
+            Vector2 d1 = uv_[b] - uv_[a], d2 = uv_[c] - uv_[a];
+            float r = d1.x * d2.y - d2.x * d1.y;
+            if (std::fabs(r) < 1e-12f) continue;
+            r = 1.0f / r;
+            Vector3 sdir = (e1 * d2.y - e2 * d1.y) * r;
+            Vector3 tdir = (e2 * d1.x - e1 * d2.x) * r;
+            for (int i : {a, b, c}) {
+                tan[i] += sdir;
+                bit[i] += tdir;
+            }
+        }
+    }
+    tangents_.assign(vertices_.size(), Vector4(1, 0, 0, 1));
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+        Vector3 n = i < normals_.size() ? normals_[i] : Vector3::up;
+        Vector3 t = (tan[i] - n * Vector3::Dot(n, tan[i])).normalized();
+        float w = Vector3::Dot(Vector3::Cross(n, t), bit[i]) < 0.0f ? -1.0f : 1.0f;
+        tangents_[i] = Vector4(t, w);
+    }
+    Changed();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    for (const auto& v : vertices_) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_.SetMinMax(lo, hi);
+}
+
+namespace {
+
+bool ReadFloatArray(const nlohmann::json& j, const char* key, size_t stride,
+                    std::vector<float>& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_array()) {
+        if (error) *error = std::string("\"") + key + "\" is not an array";
+        return false;
+    }
+    out.reserve(it->size());
+    for (const auto& v : *it) {
+        if (!v.is_number()) {
+            if (error) *error = std::string("\"") + key + "\" holds a value that is not a number";
+            return false;
+        }
+        float f = v.get<float>();
+        if (!std::isfinite(f)) {
+            if (error) *error = std::string("\"") + key + "\" holds a number out of range";
+            return false;
+        }
+        out.push_back(f);
+    }
+    if (out.size() % stride != 0) {
+        if (error)
+            *error = std::string("\"") + key + "\" does not hold a multiple of " +
+                     std::to_string(stride) + " numbers";
+        return false;
+    }
+    return true;
+}
+
+}
+
+std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string* error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = "not a JSON object";
+        return nullptr;
+    }
+    std::vector<float> v, n, uv, c, t;
+    if (!ReadFloatArray(j, "vertices", 3, v, error) || !ReadFloatArray(j, "normals", 3, n, error) ||
+        !ReadFloatArray(j, "uvs", 2, uv, error) || !ReadFloatArray(j, "colors", 4, c, error) ||
+        !ReadFloatArray(j, "triangles", 3, t, error))
+        return nullptr;
+    if (v.empty()) {
+        if (error) *error = "\"vertices\" is missing or empty";
+        return nullptr;
+    }
+    const size_t count = v.size() / 3;
+    auto sameCount = [&](const std::vector<float>& a, size_t stride, const char* key) {
+        if (a.empty() || a.size() / stride == count) return true;
+        if (error) *error = std::string("\"") + key + "\" does not have one entry per vertex";
+        return false;
+    };
+    if (!sameCount(n, 3, "normals") || !sameCount(uv, 2, "uvs") || !sameCount(c, 4, "colors"))
+        return nullptr;
+    std::vector<int> triangles;
+    triangles.reserve(t.size());
+    for (float f : t) {
+        if (f != std::floor(f) || f < 0 || f >= static_cast<float>(count)) {
+            if (error) *error = "\"triangles\" refers to a vertex that does not exist";
+            return nullptr;
+        }
+        triangles.push_back(static_cast<int>(f));
+    }
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> verts(count);
+    for (size_t i = 0; i < count; ++i)
+        verts[i] = {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]};
+    mesh->SetVertices(std::move(verts));
+    mesh->SetTriangles(std::move(triangles));
+    if (!uv.empty()) {
+        std::vector<Vector2> uvs(count);
+        for (size_t i = 0; i < count; ++i)
+            uvs[i] = {uv[i * 2], uv[i * 2 + 1]};
+        mesh->SetUVs(std::move(uvs));
+    }
+    if (!c.empty()) {
+        std::vector<Color> colors(count);
+        for (size_t i = 0; i < count; ++i)
+            colors[i] = {c[i * 4], c[i * 4 + 1], c[i * 4 + 2], c[i * 4 + 3]};
+        mesh->SetColors(colors);
+    }
+    if (!n.empty()) {
+        std::vector<Vector3> normals(count);
+        for (size_t i = 0; i < count; ++i)
+            normals[i] = {n[i * 3], n[i * 3 + 1], n[i * 3 + 2]};
+        mesh->SetNormals(std::move(normals));
+    } else {
+        mesh->RecalculateNormals();
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
+    if (name.empty() || name.find("..") != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos || name.front() == '/') {
+        if (error) *error = "\"" + std::string(name) + "\" is not a mesh name";
+        return nullptr;
+    }
+    auto path = Application::assetsPath() / "meshes" / (std::string(name) + ".json");
+    if (!std::filesystem::exists(path)) {
+        if (error) *error = "no mesh named \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    std::string why;
+    std::optional<std::string> text = ReadWholeFile(path, &why);
+    std::shared_ptr<Mesh> mesh = text ? FromJson(*text, &why) : nullptr;
+    if (!mesh) {
+        Debug::LogError("Mesh " + path.string() + ": " + why);
+        if (error) *error = "mesh \"" + std::string(name) + "\" is damaged";
+        return nullptr;
+    }
+    mesh->name = std::string(name);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::CreateCube() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Cube";
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> tri;
+    // One face per axis direction: normal, and two axes spanning the face so
+    // that the corners run clockwise seen from outside.
+    const Vector3 normals[6] = {Vector3::right, Vector3::left,    Vector3::up,
+                                Vector3::down,  Vector3::forward, Vector3::back};
+    for (const Vector3& normal : normals) {
+        Vector3 a = std::fabs(normal.y) > 0.5f ? Vector3::forward : Vector3::up;
+        Vector3 b = Vector3::Cross(normal, a);
+        int base = static_cast<int>(v.size());
+        Vector3 c = normal * 0.5f;
+        v.push_back(c + (-a - b) * 0.5f);
+        v.push_back(c + (a - b) * 0.5f);
+        v.push_back(c + (a + b) * 0.5f);
+        v.push_back(c + (-a + b) * 0.5f);
+        uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        for (int i = 0; i < 4; ++i)
+            n.push_back(normal);
+        // Cross(normal, a) = b, so (-a-b) -> (a-b) -> (a+b) is clockwise seen from outside.
+        tri.insert(tri.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetTriangles(std::move(tri));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::CreateQuad() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Quad";
+    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}});
+    mesh->SetNormals({Vector3::back, Vector3::back, Vector3::back, Vector3::back});
+    mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    mesh->SetTriangles({0, 2, 1, 2, 3, 1});
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::CreatePlane() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Plane";
+    mesh->SetVertices({{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}});
+    mesh->SetNormals({Vector3::up, Vector3::up, Vector3::up, Vector3::up});
+    mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    mesh->SetTriangles({0, 2, 1, 2, 3, 1});
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::CreateSphere(int segments) {
+    segments = std::max(segments, 4);
+    const int rings = segments / 2;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Sphere";
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> tri;
+    for (int r = 0; r <= rings; ++r) {
+        float phi = Mathf::PI * r / rings;  // from the top
+        for (int s = 0; s <= segments; ++s) {
+            float theta = 2.0f * Mathf::PI * s / segments;
+            Vector3 p(std::sin(phi) * std::sin(theta), std::cos(phi),
+                      std::sin(phi) * std::cos(theta));
+            n.push_back(p);
+            v.push_back(p * 0.5f);
+            uv.push_back({static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+        }
+    }
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            int a = r * (segments + 1) + s, b = a + segments + 1;
+            tri.insert(tri.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetTriangles(std::move(tri));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+}

@@ -1,0 +1,29 @@
+#include "platform/render/NullDevice.h"
+
+#include "platform/render/Mesh.h"
+#include "platform/ui/UIDrawList.h"
+
+namespace engine {
+
+void NullDevice::DrawPass(const RenderPassDesc& pass) {
+    PassRecord record;
+    record.target = pass.target;
+    record.items = pass.opaque;
+    record.items.insert(record.items.end(), pass.transparent.begin(), pass.transparent.end());
+    record.shadowCasters = static_cast<int>(pass.shadowCasters.size());
+    record.projectors = static_cast<int>(pass.projectors.size());
+    for (const DrawItem& item : record.items) {
+        ++stats_.drawCalls;
+        stats_.triangles +=
+            static_cast<long long>(item.mesh->GetTriangles(item.submesh).size() / 3);
+    }
+    ++stats_.passes;
+    passes.push_back(std::move(record));
+}
+
+void NullDevice::DrawUI(const UIDrawList& list) {
+    uiCommands += static_cast<int>(list.commands.size());
+    stats_.drawCalls += static_cast<int>(list.commands.size());
+}
+
+}

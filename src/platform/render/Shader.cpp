@@ -1,0 +1,166 @@
+#include "platform/render/Shader.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/Debug.h"
+
+namespace engine {
+
+namespace {
+
+struct Library {
+    std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
+    std::set<std::string, std::less<>> reported;
+    Shader* error = nullptr;
+
+    Library() {
+        auto add = [this](const char* name, ShaderFeatures f, std::vector<std::string> props) {
+            auto shader = std::make_unique<Shader>(name, f, std::move(props));
+            Shader* raw = shader.get();
+            shaders.emplace(name, std::move(shader));
+            return raw;
+        };
+        const std::vector<std::string> lit = {"_MainTex", "_Color"};
+        ShaderFeatures standard;
+        standard.lit = true;
+        standard.fog = true;
+        add("Standard", standard, lit);
+        add("Diffuse", standard, lit);
+
+        ShaderFeatures unlitColor;
+        unlitColor.texture = false;
+        unlitColor.fog = true;
+        add("Unlit/Color", unlitColor, {"_Color"});
+
+        ShaderFeatures unlitTexture;
+        unlitTexture.fog = true;
+        add("Unlit/Texture", unlitTexture, {"_MainTex", "_Color"});
+
+        ShaderFeatures unlitTransparent = unlitTexture;
+        unlitTransparent.alphaBlend = true;
+        unlitTransparent.depthWrite = false;
+        unlitTransparent.renderQueue = 3000;
+        add("Unlit/Transparent", unlitTransparent, {"_MainTex", "_Color"});
+
+        ShaderFeatures transparentDiffuse = standard;
+        transparentDiffuse.alphaBlend = true;
+        transparentDiffuse.depthWrite = false;
+        transparentDiffuse.renderQueue = 3000;
+        add("Transparent/Diffuse", transparentDiffuse, lit);
+
+        ShaderFeatures marks;
+        marks.vertexColor = true;
+        marks.alphaBlend = true;
+        marks.depthWrite = false;
+        marks.fog = true;
+        marks.polygonOffset = -1.0f;
+        marks.renderQueue = 2500;
+        add("Transparent/VertexColorAlpha", marks, {"_MainTex", "_Color"});
+
+        ShaderFeatures particles;
+        particles.vertexColor = true;
+        particles.alphaBlend = true;
+        particles.depthWrite = false;
+        particles.cull = false;
+        particles.tintColor = true;
+        particles.renderQueue = 3000;
+        add("Particles/Alpha Blended", particles, {"_MainTex", "_TintColor"});
+        ShaderFeatures additive = particles;
+        additive.alphaBlend = false;
+        additive.additive = true;
+        add("Particles/Additive", additive, {"_MainTex", "_TintColor"});
+
+        ShaderFeatures reflective = standard;
+        reflective.reflection = true;
+        add("Reflective/Planar", reflective,
+            {"_MainTex", "_Color", "_ReflectionTex", "_ReflectionStrength"});
+
+        ShaderFeatures projLight;
+        projLight.projector = true;
+        projLight.additive = true;
+        projLight.depthWrite = false;
+        projLight.polygonOffset = -1.0f;
+        projLight.renderQueue = 2100;
+        add("Projector/Light", projLight, {"_MainTex", "_ShadowTex", "_Color"});
+        ShaderFeatures projMultiply = projLight;
+        projMultiply.additive = false;
+        projMultiply.multiply = true;
+        add("Projector/Multiply", projMultiply, {"_MainTex", "_ShadowTex", "_Color"});
+
+        ShaderFeatures sky;
+        sky.skybox = true;
+        sky.depthWrite = false;
+        sky.cull = false;
+        sky.renderQueue = 1000;
+        add("Skybox/Gradient", sky, {"_MainTex", "_SkyColor", "_HorizonColor", "_GroundColor"});
+
+        ShaderFeatures text;
+        text.font = true;
+        text.alphaBlend = true;
+        text.depthWrite = false;
+        text.cull = false;
+        text.vertexColor = true;
+        text.renderQueue = 3000;
+        add("GUI/Text Shader", text, {"_MainTex", "_Color"});
+
+        ShaderFeatures ui;
+        ui.vertexColor = true;
+        ui.alphaBlend = true;
+        ui.depthWrite = false;
+        ui.cull = false;
+        ui.renderQueue = 3000;
+        add("UI/Default", ui, {"_MainTex", "_Color"});
+        ShaderFeatures uiText = ui;
+        uiText.font = true;
+        add("UI/Text", uiText, {"_MainTex", "_Color"});
+
+        ShaderFeatures err;
+        err.texture = false;
+        err.error = true;
+        error = add("Hidden/InternalErrorShader", err, {});
+    }
+};
+
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+}
+
+Shader::Shader(std::string name, ShaderFeatures features, std::vector<std::string> properties)
+    : name_(std::move(name)), features_(features), properties_(std::move(properties)) {}
+
+Shader* Shader::Find(std::string_view name) {
+    Library& lib = library();
+    auto it = lib.shaders.find(name);
+    if (it != lib.shaders.end()) return it->second.get();
+    if (lib.reported.insert(std::string(name)).second)
+        Debug::LogError("Shader \"" + std::string(name) +
+                        "\" not found; drawing with the error shader");
+    return lib.error;
+}
+
+bool Shader::Exists(std::string_view name) {
+    return library().shaders.count(name) > 0;
+}
+
+Shader* Shader::errorShader() {
+    return library().error;
+}
+
+std::vector<std::string> Shader::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, shader] : library().shaders)
+        names.push_back(name);
+    return names;
+}
+
+bool Shader::HasProperty(std::string_view property) const {
+    return std::find(properties_.begin(), properties_.end(), property) != properties_.end();
+}
+
+}
