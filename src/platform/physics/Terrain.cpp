@@ -29,7 +29,9 @@ void Terrain::OnEnable() {
     list.push_back(this);
 }
 
-Terrain::~Terrain() { OnDisable(); }
+Terrain::~Terrain() {
+    OnDisable();
+}
 
 void Terrain::OnDisable() {
     auto& list = Active();

@@ -144,6 +144,7 @@ struct Contact {
     float limitF = 0, limitS = 0, grip = 0;  // friction coefficients x stiffness
     float pN = 0, pF = 0, pS = 0, pBrake = 0;
     float brake = 0;
+    float rollingSpeed = 0;  // ground speed along f before the solve, m/s
 };
 
 btVector3 PointVelocity(const btVector3& v, const btVector3& w, const btVector3& r) {
@@ -274,6 +275,7 @@ void WheelCollider::SimulateBody(Rigidbody& rb, const std::vector<WheelCollider*
         c.grip =
             std::max({fc.extremumValue * fc.stiffness, fc.asymptoteValue * fc.stiffness,
                       sc.extremumValue * sc.stiffness, sc.asymptoteValue * sc.stiffness, 0.0f});
+        c.rollingSpeed = vLong;
         wc.grounded_ = true;
         wc.hitCollider_ = wc.probeCollider_;
         wc.compression_ = compression;
@@ -284,6 +286,19 @@ void WheelCollider::SimulateBody(Rigidbody& rb, const std::vector<WheelCollider*
         wc.hit_.forwardSlip = forwardSlip;
         wc.hit_.sidewaysSlip = sideSlip;
         contacts.push_back(c);
+    }
+
+    // A kinematic body is posed, not pushed: its grounded wheels roll with
+    // the ground and carry no load.
+    if (!dynamic) {
+        for (Contact& c : contacts) {
+            c.wheel->angularVelocity_ = c.rollingSpeed / c.radius;
+            c.wheel->hit_.force = 0.0f;
+        }
+        for (WheelCollider* wheel : wheels)
+            wheel->spinAngle_ = std::fmod(
+                wheel->spinAngle_ + wheel->angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+        return;
     }
 
     auto push = [&](Contact& c, const btVector3& dir, float impulse) {

@@ -136,6 +136,23 @@ TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndStillSpins) {
     EXPECT_NEAR(bike.rear->compression(), 0.0f, 1e-6f);
 }
 
+// Replays pose bikes kinematically: the wheels keep rolling with the motion.
+TEST_F(WheelColliderTest, KinematicBodyWheelsRollWithTheMotion) {
+    bike.body->isKinematic = true;
+    Vector3 start = bike.body->position();
+    for (int i = 1; i <= 30; ++i) {
+        bike.body->MovePosition(start + Vector3(0, 0, 0.1f * i));  // 5 m/s
+        w.Step();
+    }
+    EXPECT_TRUE(bike.rear->isGrounded());
+    float rimSpeed = bike.rear->rpm() * 2.0f * 3.14159265f / 60.0f * 0.3f;
+    EXPECT_NEAR(rimSpeed, 5.0f, 0.05f);
+    Vector3 p;
+    Quaternion q;
+    bike.front->GetWorldPose(p, q);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(q.w));
+}
+
 TEST(WheelColliderBadInput, WheelWithoutBodyOrWithBadSizesIsReportedOnce) {
     TestWorld w;
     MakeGround(w);
