@@ -701,7 +701,7 @@ struct PhysicsWorld::Impl {
 
     // ---- per step: picking up edits ---------------------------------------
 
-    void SyncBodies(float dt) {
+    void SyncBodies() {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
@@ -740,7 +740,6 @@ struct PhysicsWorld::Impl {
                     body.activate();
                 }
             }
-            (void)dt;
         }
     }
 
@@ -1097,7 +1096,7 @@ struct PhysicsWorld::Impl {
     void Step(float dt) {
         if (!(dt > 0.0f)) return;
         if (structureDirty) ResolveStructure();
-        SyncBodies(dt);
+        SyncBodies();
         SyncColliders();
         if (structureDirty) ResolveStructure();
         for (auto& b : bodies)
