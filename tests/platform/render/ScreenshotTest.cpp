@@ -460,6 +460,34 @@ TEST_F(ScreenshotTest, ReflectiveSurfaceMixesItsReflectionTexture) {
     EXPECT_TRUE(Near(AtWorld(mixed, camera, Vector3::zero), {128, 128, 0}, 4));
 }
 
+TEST(ScreenshotCaptureTest, AddsAnOffscreenWindowWhenTheEngineHasNone) {
+    TestWorld world;
+    GameObject* go = world.Create("Camera");
+    auto* camera = go->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::yellow;
+    auto file = world.dataFolder() / "start.png";
+    std::string error;
+    if (!CaptureScreenshot(world.engine(), file, 0.0, &error, 64, 48)) {
+        if (error.rfind("no drawing", 0) == 0) GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    ASSERT_TRUE(Graphics::current());
+    EXPECT_FALSE(Graphics::current()->isNull());
+    auto bytes = ReadWholeFile(file);
+    ASSERT_TRUE(bytes);
+    Texture2D decoded;
+    ASSERT_TRUE(decoded.LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())));
+    EXPECT_EQ(decoded.width(), 64);
+    EXPECT_TRUE(Near(Color32(decoded.GetPixel(5, 5)), Color32(Color::yellow), 1));
+
+    // A headless engine's null device cannot take one.
+    TestWorld headless;
+    headless.engine().AddModule(Graphics::CreateNull());
+    EXPECT_FALSE(CaptureScreenshot(headless.engine(), file, 0.0, &error));
+    EXPECT_NE(error.find("null device"), std::string::npos);
+}
+
 class DesktopGLTest : public GLTestScene {
 protected:
     bool UseDesktopGL() const override { return true; }
