@@ -1,24 +1,50 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "app/GameComponents.h"
+#include "app/HeadlessRace.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ScreenshotCapture.h"
 #include "platform/services/Application.h"
+#include "platform/ui/UISystem.h"
 
 namespace leanline {
 
 namespace {
 
-bool PrepareDataFolder(const CommandLine& cl) {
+// A headless race without --data-dir keeps its preferences in a folder of its
+// own, so it never touches the player's settings; removed at exit.
+struct TemporaryDataFolder {
+    std::filesystem::path path;
+    TemporaryDataFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "leanline-race-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryDataFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+bool PrepareDataFolder(const std::string& dataDir) {
     using engine::Application;
-    if (!cl.dataDir.empty()) Application::SetDataFolder(cl.dataDir);
+    if (!dataDir.empty()) Application::SetDataFolder(dataDir);
     std::string error;
     if (!Application::EnsureDataFolder(&error)) {
         std::fprintf(stderr, "leanline: cannot use the data folder %s: %s\n",
@@ -28,6 +54,62 @@ bool PrepareDataFolder(const CommandLine& cl) {
     engine::Debug::OpenLogFile(Application::persistentDataPath() / "leanline.log");
     engine::PlayerPrefs::Open(Application::persistentDataPath());
     return true;
+}
+
+int RunRace(const CommandLine& cl) {
+    HeadlessRace::Settings settings = HeadlessRace::FromCommandLine(cl);
+    HeadlessRace::Result result;
+    std::string error;
+    if (!HeadlessRace::Run(settings, result, &error)) {
+        std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    std::string text =
+        settings.json ? HeadlessRace::FormatJson(result) : HeadlessRace::FormatText(result);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+// The window, its GL drawing with the UI over it, the sound card and the input
+// devices. False with the reason when no window can be made.
+bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* error) {
+    engine::Graphics::Settings settings;
+    settings.window.width = cl.width;
+    settings.window.height = cl.height;
+    settings.window.fullscreen = cl.fullscreen;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, error);
+    if (!graphics) return false;
+    // The window pumps its events in the drawing module's BeginFrame; input
+    // comes after it so that the frame sees them.
+    engine::Graphics* g = engine.AddModule(std::move(graphics));
+    engine::InputSystem* input = engine.AddModule(std::make_unique<engine::InputSystem>());
+    input->EnableSdlDevices();
+    g->window()->AddEventListener([input](const void* event) { input->HandleSdlEvent(event); });
+    g->window()->AddFocusListener([input](bool focused) {
+        if (!focused) input->ReleaseAll();
+    });
+    g->AddOverlayDrawer(
+        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+    engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
+    return true;
+}
+
+// Real time between frames, with the frame-rate cap when one is set (vsync
+// paces the loop otherwise).
+int RunWindowed(engine::Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine::Application::isQuitRequested()) {
+        int target = engine::Application::targetFrameRate();
+        if (target > 0) {
+            auto due = last + std::chrono::duration<double>(1.0 / target);
+            std::this_thread::sleep_until(due);
+        }
+        auto now = Clock::now();
+        engine.RunFrame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    return engine::Application::exitCode();
 }
 
 int RunHeadless(engine::Engine& engine, double seconds) {
@@ -43,20 +125,51 @@ int GameApp::Run(const CommandLine& cl) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (!PrepareDataFolder(cl)) return 1;
+    // A headless run without a scene is a race: the README's run command on a
+    // machine without a display shows a race's results.
+    const bool race =
+        !cl.track.empty() || !cl.raceType.empty() || (cl.headless && cl.scene.empty());
+    std::string error;
+    if (race && !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
+        std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<TemporaryDataFolder> temporary;
+    std::string dataDir = cl.dataDir;
+    if (race && dataDir.empty()) {
+        temporary.emplace();
+        dataDir = temporary->path.string();
+    }
+    if (!PrepareDataFolder(dataDir)) return 1;
     RegisterGameComponents();
 
     int status = 0;
     {
         engine::Engine engine;
+        if (race) {
+            status = RunRace(cl);
+            engine::PlayerPrefs::Close();
+            engine::Debug::CloseLogFile();
+            return status;
+        }
         std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-        std::string error;
         if (!engine::SceneManager::LoadSceneNow(scene, &error)) {
             std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
                          error.c_str());
             status = 1;
-        } else {
+        } else if (!cl.screenshot.empty()) {
+            if (!engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
+                                           cl.height)) {
+                std::fprintf(stderr, "leanline: no screenshot: %s\n", error.c_str());
+                status = 1;
+            }
+        } else if (cl.headless) {
             status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+        } else if (!AddDevices(engine, cl, &error)) {
+            std::fprintf(stderr, "leanline: no window (%s); running without one\n", error.c_str());
+            status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+        } else {
+            status = RunWindowed(engine);
         }
     }
     engine::PlayerPrefs::Close();

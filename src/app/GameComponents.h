@@ -2,7 +2,8 @@
 
 namespace leanline {
 
-// Registers every game component with the engine, by the name scene files use.
+// Registers every game component under its scene-file name. Safe to call more
+// than once; only the first call registers.
 void RegisterGameComponents();
 
 }

@@ -33,7 +33,8 @@ bool SceneManager::SceneExists(std::string_view name) {
     return ValidName(name) && std::filesystem::exists(ScenePath(name));
 }
 
-bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
+bool SceneManager::LoadSceneNow(std::string_view name, std::string* error,
+                                const BeforeWake& beforeWake) {
     World* world = World::current();
     if (!world) return false;
     auto fail = [&](std::string why) {
@@ -53,6 +54,7 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
     }
     world->SetActiveSceneId(id);
     g_state.active = Scene{id, std::string(name)};
+    if (beforeWake) beforeWake(result.roots);
     for (GameObject* root : result.roots)
         world->Activate(*root);
     return true;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class GameObject;
 
 struct Scene {
     int id = 0;
@@ -40,7 +44,12 @@ public:
     static void LoadScene(std::string_view name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // Loads at once (start-up, tools, tests); false with a reason on failure.
-    static bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
+    // `beforeWake`, when given, sees the new scene's root objects after they are
+    // built and before any of them wakes (runners use it to adjust settings that
+    // Awake reads).
+    using BeforeWake = std::function<void(const std::vector<GameObject*>& roots)>;
+    static bool LoadSceneNow(std::string_view name, std::string* error = nullptr,
+                             const BeforeWake& beforeWake = nullptr);
     static Scene GetActiveScene();
     static bool SceneExists(std::string_view name);
 

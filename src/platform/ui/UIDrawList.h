@@ -15,8 +15,8 @@ struct Image;
 // triangles in screen pixels (origin at the top left, y down), in draw order.
 struct UIVertex {
     Vector2 position;  // pixels
-    Vector2 uv;
-    Color color;
+    Vector2 uv;        // 0..1 over the texture, (0, 0) at its first (top) row
+    Color color;       // multiplies the texel (font textures: coverage in alpha)
 };
 
 struct UIDrawCommand {

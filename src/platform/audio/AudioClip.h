@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+// A sound held in memory: 16-bit signed PCM, interleaved when stereo. Loaded
+// from assets/audio/NAME.wav or NAME.ogg, or made in code.
+class AudioClip : public Object {
+public:
+    // `samples` holds frames × channels values; channels is 1 or 2.
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                             std::vector<int16_t> samples);
+
+    // RIFF/WAVE with PCM data, 8 or 16 bits, mono or stereo.
+    static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string* error);
+    // Ogg Vorbis, mono or stereo.
+    static std::shared_ptr<AudioClip> FromOgg(std::span<const uint8_t> bytes, std::string* error);
+    // Chooses the decoder by the file's extension (".wav" or ".ogg").
+    static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& path,
+                                               std::string* error);
+    // The asset loader: assets/audio/NAME.wav, else assets/audio/NAME.ogg.
+    static std::shared_ptr<AudioClip> LoadAsset(std::string_view name, std::string* error);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    // Sample frames per second.
+    int frequency() const { return frequency_; }
+    // Length in sample frames (one value per channel).
+    int samples() const { return static_cast<int>(data_.size()) / channels_; }
+    // Seconds.
+    float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+    std::span<const int16_t> data() const { return data_; }
+
+private:
+    std::string name_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    std::vector<int16_t> data_;
+};
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+// Triangles for mesh colliders, from assets/meshes/NAME.json (the file the
+// drawn meshes use too): { "vertices": [x,y,z,...], "triangles": [i,j,k,...],
+// "normals": [...], "uvs": [...] }; only vertices and triangles are read here.
+class CollisionMesh : public Object {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;  // three indices per triangle
+
+    CollisionMesh() = default;
+    CollisionMesh(std::vector<Vector3> v, std::vector<int> t)
+        : vertices(std::move(v)), triangles(std::move(t)) {}
+
+    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+    // Empty when the mesh is usable, else the reason (no triangles, an index
+    // out of range, a count not divisible by 3, a non-finite vertex).
+    std::string Validate() const;
+
+    // Asset loader: assets/meshes/NAME.json.
+    static std::shared_ptr<CollisionMesh> Load(std::string_view name, std::string* error);
+    // Parses the JSON text of a mesh file.
+    static std::shared_ptr<CollisionMesh> Parse(std::string_view json, std::string* error);
+};
+
+}

@@ -1,0 +1,19 @@
+#include "platform/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerButton::Left) return;
+    Press();
+}
+
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
+
+}

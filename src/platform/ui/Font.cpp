@@ -1,0 +1,213 @@
+#include "platform/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
+#include "platform/services/Application.h"
+
+namespace engine::ui {
+
+struct Font::Face {
+    std::vector<std::uint8_t> data;
+    stbtt_fontinfo info{};
+    float unitsToEm = 1;  // scale for an em of 1 pixel
+    int ascent = 0, descent = 0, lineGap = 0;
+
+    bool Init(std::string* error) {
+        if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1) {
+            if (error) *error = "not a TrueType font";
+            return false;
+        }
+        int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+            if (error) *error = "not a TrueType font";
+            return false;
+        }
+        unitsToEm = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+        return unitsToEm > 0;
+    }
+};
+
+struct Font::Cache {
+    // Key: codepoint, pixel size and face packed into one number.
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+};
+
+namespace {
+
+std::uint64_t GlyphKey(std::uint32_t codepoint, int size, bool bold) {
+    return (static_cast<std::uint64_t>(codepoint) << 24) |
+           (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
+}
+
+bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}
+
+Font::Font() : cache_(std::make_unique<Cache>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> regular,
+                                       std::vector<std::uint8_t> bold, std::string* error) {
+    auto font = std::make_shared<Font>();
+    font->regular_ = std::make_unique<Face>();
+    font->regular_->data = std::move(regular);
+    if (!font->regular_->Init(error)) return nullptr;
+    if (!bold.empty()) {
+        font->bold_ = std::make_unique<Face>();
+        font->bold_->data = std::move(bold);
+        std::string boldError;
+        if (!font->bold_->Init(&boldError)) {
+            if (error) *error = "bold face: " + boldError;
+            return nullptr;
+        }
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& regular,
+                                     const std::filesystem::path& bold, std::string* error) {
+    std::vector<std::uint8_t> data, boldData;
+    if (!ReadFile(regular, data)) {
+        if (error) *error = "cannot read font file " + regular.string();
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!bold.empty() && std::filesystem::exists(bold, ec) && !ReadFile(bold, boldData)) {
+        if (error) *error = "cannot read font file " + bold.string();
+        return nullptr;
+    }
+    std::string why;
+    auto font = FromMemory(std::move(data), std::move(boldData), &why);
+    if (!font && error) *error = regular.string() + ": " + why;
+    return font;
+}
+
+void Font::RegisterLoader() {
+    Assets::RegisterLoader<Font>([](std::string_view name, std::string* error) {
+        // Names are plain file stems; anything that could leave the fonts folder
+        // is refused.
+        if (name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
+            name.find("..") != std::string_view::npos) {
+            if (error) *error = "invalid font name \"" + std::string(name) + "\"";
+            return std::shared_ptr<Font>();
+        }
+        auto folder = Application::assetsPath() / "fonts";
+        std::string stem(name);
+        return LoadFile(folder / (stem + ".ttf"), folder / (stem + "-Bold.ttf"), error);
+    });
+}
+
+std::shared_ptr<Font> Font::Default() {
+    std::string error;
+    auto font = Assets::Load<Font>(kDefaultName, &error);
+    if (!font) {
+        static bool reported = false;
+        if (!reported) Debug::LogError("The UI font is missing: " + error);
+        reported = true;
+    }
+    return font;
+}
+
+bool Font::hasBold() const {
+    return bold_ != nullptr;
+}
+
+const Font::Face& Font::FaceFor(bool bold) const {
+    return bold && bold_ ? *bold_ : *regular_;
+}
+
+Font::Metrics Font::GetMetrics(float size, bool bold) const {
+    const Face& f = FaceFor(bold);
+    float s = f.unitsToEm * size;
+    return {f.ascent * s, -f.descent * s, f.lineGap * s};
+}
+
+float Font::Advance(std::uint32_t codepoint, float size, bool bold) const {
+    const Face& f = FaceFor(bold);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(codepoint), &advance, &bearing);
+    return advance * f.unitsToEm * size;
+}
+
+float Font::Kerning(std::uint32_t left, std::uint32_t right, float size, bool bold) const {
+    const Face& f = FaceFor(bold);
+    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) *
+           f.unitsToEm * size;
+}
+
+bool Font::HasCharacter(std::uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&regular_->info, static_cast<int>(codepoint)) != 0;
+}
+
+bool Font::Place(int width, int height, int& page, int& x, int& y) {
+    constexpr int kPad = 1;  // keeps bilinear filtering from bleeding neighbours in
+    if (width + kPad > kPageSize || height + kPad > kPageSize) return false;
+    if (pages_.empty() || shelfX_ + width + kPad > kPageSize) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + height + kPad > kPageSize) {
+        auto image = std::make_unique<engine::Image>();
+        image->Resize(kPageSize, kPageSize);
+        // White everywhere: the coverage lives in alpha, so the vertex colour
+        // alone decides the glyph's colour.
+        for (size_t i = 0; i < image->rgba.size(); i += 4)
+            image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+        pages_.push_back(std::move(image));
+        shelfX_ = shelfY_ = shelfHeight_ = 0;
+    }
+    page = static_cast<int>(pages_.size()) - 1;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += width + kPad;
+    if (height + kPad > shelfHeight_) shelfHeight_ = height + kPad;
+    return true;
+}
+
+const Font::Glyph& Font::GetGlyph(std::uint32_t codepoint, int pixelSize, bool bold) {
+    bool useBold = bold && bold_;
+    std::uint64_t key = GlyphKey(codepoint, pixelSize, useBold);
+    auto it = cache_->glyphs.find(key);
+    if (it != cache_->glyphs.end()) return it->second;
+
+    const Face& f = FaceFor(useBold);
+    Glyph glyph;
+    float scale = f.unitsToEm * static_cast<float>(pixelSize);
+    int cp = static_cast<int>(codepoint);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&f.info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    int page = 0, px = 0, py = 0;
+    if (w > 0 && h > 0 && Place(w, h, page, px, py)) {
+        std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
+        stbtt_MakeCodepointBitmap(&f.info, coverage.data(), w, h, w, scale, scale, cp);
+        engine::Image& image = *pages_[static_cast<size_t>(page)];
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                image.pixel(px + col, py + row)[3] = coverage[static_cast<size_t>(row * w + col)];
+        ++image.version;
+        glyph.page = page;
+        glyph.x = px;
+        glyph.y = py;
+        glyph.width = w;
+        glyph.height = h;
+        glyph.xOffset = static_cast<float>(x0);
+        glyph.yOffset = static_cast<float>(y0);
+    }
+    return cache_->glyphs.emplace(key, glyph).first->second;
+}
+
+}

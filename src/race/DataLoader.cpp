@@ -1,0 +1,90 @@
+#include "race/DataLoader.h"
+
+#include <limits>
+
+#include "platform/core/Debug.h"
+#include "race/RaceManager.h"
+#include "race/RaceSeams.h"
+#include "race/TypedPrefs.h"
+
+namespace leanline {
+
+using engine::Debug;
+
+namespace {
+
+bool DifficultyFromStore(const std::string& text, AiDifficulty& out) {
+    if (text == "Easy")
+        out = AiDifficulty::Easy;
+    else if (text == "Medium")
+        out = AiDifficulty::Meduim;
+    else if (text == "Hard")
+        out = AiDifficulty::Hard;
+    else
+        return false;
+    return true;
+}
+
+}
+
+void DataLoader::LoadRacePreferences() {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race) {
+        Debug::LogError("DataLoader: there is no RaceManager to load the race preferences into");
+        return;
+    }
+
+    if (auto vehicle = TypedPrefs::String("PlayerVehicle")) {
+        Debug::Log("Loading Player Vehicle : " + *vehicle);
+        if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>()) {
+            const auto& templates = level->playersPrefabs();
+            int index = TypedPrefs::Int("SelectedVehicle").value_or(0);
+            if (index >= 0 && index < static_cast<int>(templates.size()) &&
+                templates[static_cast<std::size_t>(index)])
+                race->playerCar = templates[static_cast<std::size_t>(index)];
+            else
+                Debug::LogWarning("Selected vehicle " + std::to_string(index) +
+                                  " is not among the level's " + std::to_string(templates.size()) +
+                                  " vehicles: the race keeps its own player vehicle");
+        }
+    }
+
+    if (auto name = TypedPrefs::String("PlayerName"); name && !name->empty()) {
+        Debug::Log("Loading Player Name : " + *name);
+        race->playerName = *name;
+    }
+
+    if (auto laps = TypedPrefs::Int("Laps")) {
+        Debug::Log("Loading Laps : " + std::to_string(*laps));
+        race->totalLaps = *laps;
+    }
+
+    if (auto opponents = TypedPrefs::Int("Opponents")) {
+        // The player counts as a racer too.
+        int racers = *opponents < std::numeric_limits<int>::max() ? *opponents + 1 : *opponents;
+        Debug::Log("Loading Racers : " + std::to_string(racers));
+        race->totalRacers = racers;
+    }
+
+    if (auto text = TypedPrefs::String("AiDifficulty")) {
+        AiDifficulty difficulty;
+        if (DifficultyFromStore(*text, difficulty)) {
+            Debug::Log("Loading AI Difficulty : " + std::string(engine::EnumName(difficulty)));
+            race->aiDifficulty = difficulty;
+        }
+    }
+
+    if (auto text = TypedPrefs::String("RaceType")) {
+        if (text->empty()) {
+            Debug::Log("Race type was not loaded");
+            return;
+        }
+        RaceType type;
+        if (engine::EnumFromName(*text, type)) {
+            Debug::Log("Loading Race Type : " + std::string(engine::EnumName(type)));
+            race->_raceType = type;
+        }
+    }
+}
+
+}

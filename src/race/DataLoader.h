@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/data/Reflect.h"
+
+namespace leanline {
+
+// Lets a race scene take its settings from the preferences store (written by
+// the race set-up menu) instead of the authored ones: the player's vehicle and
+// name, laps, opponents, their skill and the race type. The race manager runs
+// it once when it is created, when its loadRacePreferences switch is on.
+class DataLoader : public engine::Behaviour {
+public:
+    // Folder of the vehicle resources.
+    std::string ResourceFolder = "PlayerVehicles/";
+
+    static void Reflect(engine::FieldList<DataLoader>& f) {
+        f.Field("ResourceFolder", &DataLoader::ResourceFolder);
+    }
+
+    // Writes every setting found in the store into RaceManager::instance; an
+    // absent key, or one holding a value of another type, leaves the setting.
+    void LoadRacePreferences();
+};
+
+}

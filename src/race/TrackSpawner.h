@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/Reflect.h"
+
+namespace leanline {
+
+// Puts the track into the scene: each time its object is enabled, a new copy of
+// `trackPrefab` is placed at the origin, unrotated, below this object.
+class TrackSpawner : public engine::Behaviour {
+public:
+    engine::AssetRef<engine::Prefab> trackPrefab;
+
+    static void Reflect(engine::FieldList<TrackSpawner>& f) {
+        f.Field("trackPrefab", &TrackSpawner::trackPrefab);
+    }
+
+    void OnEnable() override;
+};
+
+}

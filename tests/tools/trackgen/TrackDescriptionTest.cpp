@@ -1,0 +1,90 @@
+#include "trackgen/TrackDescription.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/data/DataValue.h"
+
+namespace leanline::trackgen {
+namespace {
+
+using engine::DataValue;
+
+std::optional<TrackDescription> Parse(const std::string& json, std::vector<std::string>* errors) {
+    std::string error;
+    auto value = DataValue::Parse(json, &error);
+    EXPECT_TRUE(value.has_value()) << error;
+    return TrackDescription::FromData(*value, errors);
+}
+
+const char* kSquare =
+    R"("controlPoints": [{"x": 0, "z": 0}, {"x": 100, "z": 0, "y": 2},
+                         {"x": 100, "z": -100, "width": 12}, {"x": 0, "z": -100}])";
+
+TEST(TrackDescriptionTest, ReadsPointsAndSettingsAndFillsDefaults) {
+    std::vector<std::string> errors;
+    auto d = Parse(
+        std::string(R"({"name": "Square", "totalLaps": 5, "speedUnit": "KPH", )") + kSquare + "}",
+        &errors);
+    ASSERT_TRUE(d.has_value()) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(d->name, "Square");
+    EXPECT_EQ(d->displayName, "Square");
+    EXPECT_EQ(d->totalLaps, 5);
+    EXPECT_EQ(d->gridSlots, 8);
+    ASSERT_EQ(d->controlPoints.size(), 4u);
+    EXPECT_FLOAT_EQ(d->controlPoints[1].y, 2.0f);
+    EXPECT_FLOAT_EQ(d->controlPoints[0].width, d->defaultWidth);
+    EXPECT_FLOAT_EQ(d->controlPoints[2].width, 12.0f);
+    EXPECT_NEAR(d->DisplaySpeed(10.0f), 36.0f, 1e-4f);
+}
+
+TEST(TrackDescriptionTest, RefusesBadFilesNamingTheProblem) {
+    struct Case {
+        std::string json;
+        std::string expected;  // part of one of the messages
+    };
+    const std::string points = kSquare;
+    const Case cases[] = {
+        {"[]", "expected an object"},
+        {"{" + points + "}", "\"name\" is missing"},
+        // The name becomes a file name, so nothing that leaves the folder passes.
+        {R"({"name": "../Evil", )" + points + "}", "\"name\" must be"},
+        {R"({"name": "A B", )" + points + "}", "\"name\" must be"},
+        {R"({"name": "T"})", "\"controlPoints\" is missing"},
+        {R"({"name": "T", "controlPoints": [{"x": 0, "z": 0}, {"x": 1, "z": 9}]})",
+         "at least 4 points"},
+        {R"({"name": "T", "controlPoints": [{"x": 0}, {"x": 9, "z": 0}, {"x": 9, "z": 9},
+             {"x": 0, "z": 9}]})",
+         "control point 0: needs both"},
+        {R"({"name": "T", "controlPoints": [{"x": 0, "z": 0, "width": 2}, {"x": 9, "z": 0},
+             {"x": 9, "z": 9}, {"x": 0, "z": 9}]})",
+         "control point 0 \"width\""},
+        {R"({"name": "T", "controlPoints": [{"x": 0, "z": 0}, {"x": 0.1, "z": 0},
+             {"x": 9, "z": 9}, {"x": 0, "z": 9}]})",
+         "lie on top of each other"},
+        {R"({"name": "T", "lapz": 3, )" + points + "}", "unknown key \"lapz\""},
+        {R"({"name": "T", "totalLaps": 0, )" + points + "}", "\"totalLaps\""},
+        {R"({"name": "T", "grip": "high", )" + points + "}", "\"grip\": expected a number"},
+        {R"({"name": "T", "speedUnit": "knots", )" + points + "}", "\"speedUnit\""},
+        {R"({"name": "T", "totalRacers": 10, "gridSlots": 8, )" + points + "}", "\"gridSlots\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        auto d = Parse(c.json, &errors);
+        EXPECT_FALSE(d.has_value()) << c.json;
+        bool found = false;
+        for (const auto& e : errors)
+            found = found || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.json << "\n  expected a message with: " << c.expected
+                           << "\n  got: " << (errors.empty() ? "(none)" : errors.front());
+    }
+}
+
+TEST(TrackDescriptionTest, ReportsAMissingOrBrokenFileWithItsPath) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(TrackDescription::FromFile("/nonexistent/track.json", &errors).has_value());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/nonexistent/track.json"), std::string::npos);
+}
+
+}
+}

@@ -1,0 +1,86 @@
+#include "MeshData.h"
+
+#include <cmath>
+
+#include "platform/data/DataValue.h"
+
+namespace leanline::trackgen {
+
+using engine::Color;
+using engine::DataValue;
+using engine::Vector2;
+using engine::Vector3;
+
+int MeshData::AddVertex(const Vector3& position, const Vector3& normal, const Vector2& uv,
+                        const Color& color) {
+    std::array<float, 12> key = {position.x, position.y, position.z, normal.x, normal.y, normal.z,
+                                 uv.x,       uv.y,       color.r,    color.g,  color.b,  color.a};
+    auto [it, added] = known_.emplace(key, vertexCount());
+    if (!added) return it->second;
+    int index = it->second;
+    vertices.insert(vertices.end(), {position.x, position.y, position.z});
+    normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+    uvs.insert(uvs.end(), {uv.x, uv.y});
+    colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
+    return index;
+}
+
+void MeshData::AddQuad(const Vector3& a0, const Vector3& a1, const Vector3& b0, const Vector3& b1,
+                       const Vector3& normalA, const Vector3& normalB, const Vector3& facing,
+                       const Vector2& uvA0, const Vector2& uvA1, const Vector2& uvB0,
+                       const Vector2& uvB1, const Color& color) {
+    int ia0 = AddVertex(a0, normalA, uvA0, color);
+    int ia1 = AddVertex(a1, normalA, uvA1, color);
+    int ib0 = AddVertex(b0, normalB, uvB0, color);
+    int ib1 = AddVertex(b1, normalB, uvB1, color);
+    bool forward = Vector3::Dot(Vector3::Cross(b0 - a0, a1 - a0), facing) >= 0.0f;
+    if (forward) {
+        triangles.insert(triangles.end(), {ia0, ib0, ia1, ia1, ib0, ib1});
+    } else {
+        triangles.insert(triangles.end(), {ia0, ia1, ib0, ia1, ib1, ib0});
+    }
+}
+
+namespace {
+
+DataValue Rounded(const std::vector<float>& values, double step) {
+    DataValue::Array out;
+    out.reserve(values.size());
+    for (float v : values) {
+        double r = std::round(static_cast<double>(v) / step) * step;
+        // Keep "-0" out of the files.
+        if (r == 0.0) r = 0.0;
+        // Rounded through a decimal string so the stored double is the
+        // shortest form of the rounded value.
+        out.emplace_back(std::stod(std::to_string(r)));
+    }
+    return DataValue(std::move(out));
+}
+
+}
+
+std::string MeshData::ToJson() const {
+    DataValue::Array tris;
+    tris.reserve(triangles.size());
+    for (int t : triangles)
+        tris.emplace_back(t);
+    const std::pair<const char*, DataValue> members[] = {
+        {"vertices", Rounded(vertices, 0.001)}, {"triangles", DataValue(std::move(tris))},
+        {"normals", Rounded(normals, 0.0001)},  {"uvs", Rounded(uvs, 0.0001)},
+        {"colors", Rounded(colors, 0.001)},
+    };
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : members) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  \"";
+        out += key;
+        out += "\": ";
+        out += value.ToJson(-1);
+    }
+    out += "\n}\n";
+    return out;
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace leanline::trackgen {
+
+// A mesh in the layout the renderer and the physics layer both read:
+// flat arrays, three floats per vertex position and normal, two per uv, four
+// per colour (RGBA, 0..1), three vertex indices per triangle. A triangle
+// (a, b, c) faces the side that Cross(b - a, c - a) points to.
+class MeshData {
+public:
+    int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
+    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+
+    // Adds a vertex, or returns the index of an identical one added before,
+    // so that quads laid side by side share their common edge.
+    int AddVertex(const engine::Vector3& position, const engine::Vector3& normal,
+                  const engine::Vector2& uv, const engine::Color& color);
+    // A quad from two edges: (a0, a1) at one end, (b0, b1) at the other. The
+    // winding is chosen so that the quad faces along `facing`.
+    void AddQuad(const engine::Vector3& a0, const engine::Vector3& a1, const engine::Vector3& b0,
+                 const engine::Vector3& b1, const engine::Vector3& normalA,
+                 const engine::Vector3& normalB, const engine::Vector3& facing,
+                 const engine::Vector2& uvA0, const engine::Vector2& uvA1,
+                 const engine::Vector2& uvB0, const engine::Vector2& uvB1,
+                 const engine::Color& color);
+
+    // The mesh file: one line per array, numbers rounded to a millimetre (a
+    // ten-thousandth for normals and uvs) so that files stay small and diffs
+    // stay readable.
+    std::string ToJson() const;
+
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<float> normals;
+    std::vector<float> uvs;
+    std::vector<float> colors;
+
+private:
+    std::map<std::array<float, 12>, int> known_;
+};
+
+}

@@ -1,0 +1,82 @@
+#include "TrackGenerator.h"
+
+#include <fmt/format.h>
+
+#include "TrackMeshes.h"
+#include "TrackScene.h"
+#include "platform/data/AtomicFile.h"
+
+namespace leanline::trackgen {
+
+GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
+    GeneratedTrack out;
+    CentreLine line = CentreLine::FromControlPoints(d.controlPoints, d.sampleSpacing);
+    SpeedProfile profile = SpeedProfile::Compute(line, d);
+    out.layout = TrackLayout::Plan(line, profile, d);
+    const TrackLayout& layout = out.layout;
+    out.problems = layout.problems;
+    if (!out.ok()) return out;
+
+    out.road = TrackMeshes::BuildRoad(line, d);
+    out.markings = TrackMeshes::BuildRoadMarkings(line, d);
+    out.ground = TrackMeshes::BuildGround(line, d);
+    out.barriers = TrackMeshes::BuildBarriers(line, d);
+    const MeshData& road = out.road;
+    const MeshData& ground = out.ground;
+    const MeshData& barriers = out.barriers;
+    out.scene = TrackScene::Build(d, layout);
+
+    auto meshPath = [](const std::string& name) {
+        return std::filesystem::path("meshes") / (name + ".json");
+    };
+    out.files.push_back({meshPath(TrackScene::RoadMeshName(d)), road.ToJson()});
+    out.files.push_back({meshPath(TrackScene::MarkingsMeshName(d)), out.markings.ToJson()});
+    out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
+    out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
+    out.files.push_back(
+        {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
+
+    float minY = 1e9f, maxY = -1e9f, minRadius = 1e9f;
+    for (const auto& s : line.samples()) {
+        minY = std::min(minY, s.position.y);
+        maxY = std::max(maxY, s.position.y);
+        minRadius = std::min(minRadius, line.RadiusAt(s.distance));
+    }
+    out.summary.push_back(
+        fmt::format("{}: lap {:.0f} m, {} cross-sections, heights {:.1f} to {:.1f} m, "
+                    "tightest bend {:.1f} m",
+                    d.displayName, line.length(), line.samples().size(), minY, maxY, minRadius));
+    out.summary.push_back(fmt::format("estimated lap at the limit {:.1f} s", profile.lapTime()));
+    out.summary.push_back(fmt::format(
+        "{} waypoints, {} grid slots, {} checkpoints, {} brake zone boxes, {} camera points",
+        layout.waypoints.size(), layout.grid.size(), layout.checkpoints.size(),
+        layout.brakeZones.size(), layout.filmingPoints.size()));
+    for (const auto& z : layout.brakeZones)
+        out.summary.push_back(fmt::format("  {} at {:.0f} m: {:.0f} {}", z.name, z.distance,
+                                          z.targetSpeed, d.speedUnit));
+    for (const auto& c : layout.checkpoints)
+        out.summary.push_back(
+            fmt::format("  {} at {:.0f} m{}", c.name, c.distance,
+                        c.speedTrap ? std::string() : fmt::format(", adds {:.1f} s", c.timeToAdd)));
+    out.summary.push_back(fmt::format("road {} triangles, markings {}, ground {}, barriers {}",
+                                      road.triangleCount(), out.markings.triangleCount(),
+                                      ground.triangleCount(), barriers.triangleCount()));
+    return out;
+}
+
+bool TrackGenerator::Write(const GeneratedTrack& track, const std::filesystem::path& assetsFolder,
+                           std::string* error) {
+    for (const auto& f : track.files) {
+        std::filesystem::path target = assetsFolder / f.path;
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::string why;
+        if (!engine::WriteFileAtomically(target, f.contents, &why)) {
+            if (error) *error = target.string() + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+}

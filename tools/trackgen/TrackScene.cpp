@@ -1,0 +1,306 @@
+#include "TrackScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace leanline::trackgen {
+
+using engine::DataValue;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Physics material names; the vehicle's surface table matches on them.
+constexpr const char* kRoadSurface = "Asphalt";
+constexpr const char* kGroundSurface = "Grass";
+constexpr const char* kBarrierSurface = "Concrete";
+// Render material names.
+constexpr const char* kRoadMaterial = "Road";
+constexpr const char* kGroundMaterial = "Grass";
+constexpr const char* kBarrierMaterial = "Barrier";
+constexpr const char* kMarkingsMaterial = "RoadMarkings";
+// Trigger volumes stay out of the computer driver's sensor rays.
+constexpr const char* kTriggerLayer = "Ignore Raycast";
+
+double Round(double v, double step) {
+    double r = std::round(v / step) * step;
+    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
+}
+
+DataValue Vec(const Vector3& v, double step = 0.001) {
+    return DataValue(DataValue::Array{Round(v.x, step), Round(v.y, step), Round(v.z, step)});
+}
+
+DataValue Euler(const Quaternion& q) {
+    Vector3 e = q.eulerAngles();
+    // 360 and 0 are the same angle; keep one spelling so files stay stable.
+    auto norm = [](float a) {
+        double r = Round(a, 0.01);
+        return r >= 360.0 ? 0.0 : r;
+    };
+    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
+}
+
+DataValue Component(const char* type, DataValue fields = DataValue::MakeObject()) {
+    DataValue c = DataValue::MakeObject();
+    c.Set("type", type);
+    c.Set("fields", std::move(fields));
+    return c;
+}
+
+DataValue Fields(std::initializer_list<std::pair<const char*, DataValue>> list) {
+    DataValue f = DataValue::MakeObject();
+    for (const auto& [k, v] : list)
+        f.Set(k, v);
+    return f;
+}
+
+struct ObjectSpec {
+    std::string name;
+    const char* tag = "Untagged";
+    const char* layer = "Default";
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity;
+    std::vector<DataValue> components;
+    std::vector<DataValue> children;
+};
+
+DataValue Object(ObjectSpec spec) {
+    DataValue o = DataValue::MakeObject();
+    o.Set("name", spec.name);
+    o.Set("tag", spec.tag);
+    o.Set("layer", spec.layer);
+    o.Set("active", true);
+    DataValue t = DataValue::MakeObject();
+    t.Set("position", Vec(spec.position));
+    t.Set("rotation", Euler(spec.rotation));
+    o.Set("transform", std::move(t));
+    DataValue::Array comps(std::make_move_iterator(spec.components.begin()),
+                           std::make_move_iterator(spec.components.end()));
+    o.Set("components", DataValue(std::move(comps)));
+    if (!spec.children.empty()) {
+        DataValue::Array kids(std::make_move_iterator(spec.children.begin()),
+                              std::make_move_iterator(spec.children.end()));
+        o.Set("children", DataValue(std::move(kids)));
+    }
+    return o;
+}
+
+DataValue TriggerBoxCollider(const Marker& m) {
+    return Component(
+        "BoxCollider",
+        Fields({{"isTrigger", true}, {"center", Vec(Vector3::zero)}, {"size", Vec(m.size)}}));
+}
+
+// Drawn with one material from a mesh file.
+void Drawn(const std::string& mesh, const char* material, std::vector<DataValue>& into) {
+    into.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
+    into.push_back(
+        Component("MeshRenderer", Fields({{"materials", DataValue(DataValue::Array{material})}})));
+}
+
+// A static piece of track: drawn with one material, collided with as a
+// triangle mesh of the same mesh.
+ObjectSpec TrackPiece(const char* name, const char* layer, const std::string& mesh,
+                      const char* material, const char* surface) {
+    ObjectSpec spec;
+    spec.name = name;
+    spec.layer = layer;
+    Drawn(mesh, material, spec.components);
+    spec.components.push_back(
+        Component("MeshCollider", Fields({{"sharedMesh", mesh}, {"sharedMaterial", surface}})));
+    return spec;
+}
+
+void WriteText(const DataValue& v, int indent, std::string& out) {
+    const std::string pad(static_cast<size_t>(indent + 2), ' ');
+    if (v.isArray()) {
+        const auto& items = v.AsArray();
+        bool plain = std::all_of(items.begin(), items.end(),
+                                 [](const DataValue& e) { return !e.isArray() && !e.isObject(); });
+        if (plain) {
+            out += "[";
+            for (size_t i = 0; i < items.size(); ++i)
+                out += (i ? ", " : "") + items[i].ToJson(-1);
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < items.size(); ++i) {
+            out += pad;
+            WriteText(items[i], indent + 2, out);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<size_t>(indent), ' ') + "]";
+    } else if (v.isObject()) {
+        const auto& members = v.AsObject();
+        if (members.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        for (size_t i = 0; i < members.size(); ++i) {
+            out += pad + DataValue(members[i].first).ToJson(-1) + ": ";
+            WriteText(members[i].second, indent + 2, out);
+            out += i + 1 < members.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<size_t>(indent), ' ') + "}";
+    } else {
+        out += v.ToJson(-1);
+    }
+}
+
+}
+
+std::string TrackScene::ToText(const DataValue& scene) {
+    std::string out;
+    WriteText(scene, 0, out);
+    out += "\n";
+    return out;
+}
+
+DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout) {
+    DataValue::Array objects;
+
+    {
+        ObjectSpec race;
+        race.name = "Race Manager";
+        race.components.push_back(Component(
+            "RaceManager", Fields({{"_raceType", "Circuit"},
+                                   {"totalLaps", d.totalLaps},
+                                   {"totalRacers", d.totalRacers},
+                                   {"initialCheckpointTime", layout.initialCheckpointTime},
+                                   {"pathContainer", kCircuitObject},
+                                   {"spawnpointContainer", kSpawnpointsObject},
+                                   {"checkpointContainer", kCheckpointsObject},
+                                   {"timeTrialStartPoint", kTimeTrialStartObject}})));
+        objects.push_back(Object(std::move(race)));
+    }
+    {
+        ObjectSpec rank;
+        rank.name = "Rank Manager";
+        rank.components.push_back(Component("RankManager"));
+        objects.push_back(Object(std::move(rank)));
+    }
+
+    {
+        ObjectSpec road =
+            TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface);
+        ObjectSpec markings;
+        markings.name = kMarkingsObject;
+        markings.layer = "Track";
+        Drawn(MarkingsMeshName(d), kMarkingsMaterial, markings.components);
+        road.children.push_back(Object(std::move(markings)));
+        objects.push_back(Object(std::move(road)));
+    }
+    objects.push_back(Object(
+        TrackPiece("Ground", "Terrain", GroundMeshName(d), kGroundMaterial, kGroundSurface)));
+    objects.push_back(Object(
+        TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface)));
+
+    {
+        ObjectSpec circuit;
+        circuit.name = kCircuitObject;
+        DataValue::Array items;
+        for (const Marker& w : layout.waypoints) {
+            ObjectSpec wp;
+            wp.name = w.name;
+            wp.tag = "Waypoint";
+            wp.position = w.position;
+            wp.rotation = w.rotation;
+            circuit.children.push_back(Object(std::move(wp)));
+            items.emplace_back(std::string(kCircuitObject) + "/" + w.name);
+        }
+        DataValue list = DataValue::MakeObject();
+        list.Set("circuit", kCircuitObject);
+        list.Set("items", DataValue(std::move(items)));
+        circuit.components.push_back(
+            Component("WaypointCircuit", Fields({{"waypointList", std::move(list)}})));
+        objects.push_back(Object(std::move(circuit)));
+    }
+    {
+        ObjectSpec grid;
+        grid.name = kSpawnpointsObject;
+        grid.components.push_back(Component("SpawnpointContainer"));
+        for (const Marker& m : layout.grid) {
+            ObjectSpec slot;
+            slot.name = m.name;
+            slot.position = m.position;
+            slot.rotation = m.rotation;
+            grid.children.push_back(Object(std::move(slot)));
+        }
+        objects.push_back(Object(std::move(grid)));
+    }
+    {
+        ObjectSpec container;
+        container.name = kCheckpointsObject;
+        container.components.push_back(Component("CheckpointContainer"));
+        for (const CheckpointMarker& c : layout.checkpoints) {
+            ObjectSpec cp;
+            cp.name = c.name;
+            cp.tag = "Checkpoint";
+            cp.layer = kTriggerLayer;
+            cp.position = c.position;
+            cp.rotation = c.rotation;
+            cp.components.push_back(
+                Component("Checkpoint",
+                          Fields({{"checkpointType", c.speedTrap ? "Speedtrap" : "TimeCheckpoint"},
+                                  {"timeToAdd", c.speedTrap ? 0.0f : c.timeToAdd}})));
+            cp.components.push_back(TriggerBoxCollider(c));
+            container.children.push_back(Object(std::move(cp)));
+        }
+        objects.push_back(Object(std::move(container)));
+    }
+    {
+        ObjectSpec finish;
+        finish.name = kFinishLineObject;
+        finish.tag = "FinishLine";
+        finish.layer = kTriggerLayer;
+        finish.position = layout.finishLine.position;
+        finish.rotation = layout.finishLine.rotation;
+        finish.components.push_back(TriggerBoxCollider(layout.finishLine));
+        objects.push_back(Object(std::move(finish)));
+    }
+    {
+        ObjectSpec zones;
+        zones.name = kBrakeZonesObject;
+        for (const BrakeZoneMarker& z : layout.brakeZones) {
+            ObjectSpec zone;
+            zone.name = z.name;
+            zone.tag = "Brakezone";
+            zone.layer = kTriggerLayer;
+            zone.position = z.position;
+            zone.rotation = z.rotation;
+            zone.components.push_back(
+                Component("Brakezone", Fields({{"targetSpeed", z.targetSpeed}})));
+            zone.components.push_back(TriggerBoxCollider(z));
+            zones.children.push_back(Object(std::move(zone)));
+        }
+        objects.push_back(Object(std::move(zones)));
+    }
+    {
+        ObjectSpec start;
+        start.name = kTimeTrialStartObject;
+        start.position = layout.timeTrialStart.position;
+        start.rotation = layout.timeTrialStart.rotation;
+        objects.push_back(Object(std::move(start)));
+    }
+    {
+        ObjectSpec cameras;
+        cameras.name = kCameraPointsObject;
+        for (const Marker& m : layout.filmingPoints) {
+            ObjectSpec point;
+            point.name = m.name;
+            point.position = m.position;
+            point.rotation = m.rotation;
+            cameras.children.push_back(Object(std::move(point)));
+        }
+        objects.push_back(Object(std::move(cameras)));
+    }
+
+    DataValue scene = DataValue::MakeObject();
+    scene.Set("objects", DataValue(std::move(objects)));
+    return scene;
+}
+}
