@@ -41,8 +41,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
         ComponentRegistry::Register<DriftPointController>("DriftPointController");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        RaceRules::Install();
     });
-    RaceRules::Install();
 }
 
 }
