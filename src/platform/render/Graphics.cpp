@@ -406,6 +406,7 @@ void Graphics::Render() {
     World* world = World::current();
     const int w = screenWidth(), h = screenHeight();
     device_->BeginFrame(w, h);
+    screenCameras_ = 0;
     if (world) {
         const float dt = Time::deltaTime();
         for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>())
@@ -417,8 +418,12 @@ void Graphics::Render() {
             return a->depth < b->depth;
         });
         std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
-        for (const Ref<Camera>& c : refs)
-            if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) RenderCamera(*cam);
+        for (const Ref<Camera>& c : refs) {
+            Camera* cam = c.get();
+            if (!cam || !cam->isActiveAndEnabled()) continue;
+            if (!cam->targetTexture) ++screenCameras_;
+            RenderCamera(*cam);
+        }
     }
     for (auto& [id, drawer] : std::vector(overlays_)) {
         uiList_.Clear();

@@ -83,6 +83,8 @@ public:
     static bool SavePNG(const Image& image, const std::filesystem::path& path, std::string* error);
 
     const FrameStats& lastFrameStats() const { return lastStats_; }
+    // Cameras that drew to the screen (not a texture) in the last frame.
+    int lastScreenCameras() const { return screenCameras_; }
 
 private:
     Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevice> device);
@@ -101,6 +103,7 @@ private:
     std::vector<std::filesystem::path> pendingScreenshots_;
     FrameStats lastStats_;
     int nesting_ = 0;
+    int screenCameras_ = 0;
 };
 
 }

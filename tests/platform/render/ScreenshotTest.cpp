@@ -488,6 +488,11 @@ TEST(ScreenshotCaptureTest, AddsAnOffscreenWindowWhenTheEngineHasNone) {
     EXPECT_EQ(decoded.width(), 64);
     EXPECT_TRUE(Near(Color32(decoded.GetPixel(5, 5)), Color32(Color::yellow), 1));
 
+    EXPECT_FALSE(world.log().ContainsSubstring("No camera draws"));
+    camera->SetEnabled(false);
+    ASSERT_TRUE(CaptureScreenshot(world.engine(), file, 0.5, &error)) << error;
+    EXPECT_TRUE(world.log().ContainsSubstring("No camera draws to the screen"));
+
     // A headless engine's null device cannot take one.
     TestWorld headless;
     headless.engine().AddModule(Graphics::CreateNull());
