@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Skybox.h"
+#include "platform/services/QualitySettings.h"
 
 namespace engine {
 
@@ -84,9 +85,14 @@ Light* FindSun() {
 }
 
 Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevice> device)
-    : window_(std::move(window)), device_(std::move(device)) {}
+    : window_(std::move(window)), device_(std::move(device)) {
+    RenderSettings::ApplyQualityLevel(QualitySettings::GetQualityLevel());
+    qualityListener_ = QualitySettings::AddChangeListener(
+        [](int level, bool) { RenderSettings::ApplyQualityLevel(level); });
+}
 
 Graphics::~Graphics() {
+    QualitySettings::RemoveChangeListener(qualityListener_);
     // The device goes before its window's context.
     device_.reset();
     window_.reset();
@@ -139,7 +145,7 @@ void Graphics::BeginFrame() {
 void Graphics::OnSceneUnloading(int) {
     // A scene brings its own lighting (LightingSettings); one without gets the
     // defaults rather than the last scene's.
-    RenderSettings::Reset();
+    RenderSettings::ResetSceneLighting();
 }
 
 int Graphics::AddOverlayDrawer(OverlayDrawer drawer) {

@@ -27,7 +27,8 @@ class Engine;
 //      is drawn over the cameras in the order the drawers were added;
 //   4. a requested screenshot is taken, and the frame is shown.
 // BeginFrame pumps the window's events (quit, fullscreen keys, focus loss,
-// listeners).
+// listeners). The quality level (QualitySettings) sets the shadow and light
+// costs in RenderSettings while the module lives.
 //
 // The UI hooks in with AddOverlayDrawer:
 //   graphics->AddOverlayDrawer([&](UIDrawList& list) { canvas.Build(list); });
@@ -61,7 +62,7 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // Lighting goes back to the defaults with the old scene.
+    // The scene's lighting goes back to the defaults with the old scene.
     void OnSceneUnloading(int sceneId) override;
 
     // Draws one camera now, into its target texture or viewport; used by
@@ -104,6 +105,7 @@ private:
     FrameStats lastStats_;
     int nesting_ = 0;
     int screenCameras_ = 0;
+    int qualityListener_ = 0;
 };
 
 }
