@@ -5,6 +5,8 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Application.h"
 #include "race/Checkpoint.h"
 #include "race/RaceTestSupport.h"
@@ -419,6 +421,29 @@ TEST_F(StatisticsTest, AFinishedRacerStopsWhenItMayNotRideOn) {
     EXPECT_EQ(rules_.inputDisabled, std::vector<GameObject*>{s.gameObject()});
     // An opponent's finish is not the player's.
     EXPECT_FALSE(track_->race->raceCompleted);
+}
+
+// The finish line as the physics layer reports it: a racer's body passing
+// through the line's trigger box completes a lap once.
+TEST_F(StatisticsTest, ABodyPassingThroughTheFinishLineTriggerCompletesALap) {
+    Statistics& s = *Begin();
+    auto* line = track_->finishLine->AddComponent<engine::BoxCollider>();
+    line->size = {12, 6, 1};
+    line->isTrigger = true;
+    track_->finishLine->transform()->SetPosition({0, 0, 5});
+    s.transform()->SetPosition({0, 0, -3});
+    s.transform()->SetRotation(engine::Quaternion::identity);
+    s.gameObject()->AddComponent<engine::BoxCollider>()->size = {1, 1, 2};
+    auto* body = s.gameObject()->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    s.passednodes.back() = true;
+    world_.Step();
+    ASSERT_TRUE(s.passedAllNodes);
+    body->SetVelocity({0, 0, 10});
+    world_.StepSeconds(1.5);
+    EXPECT_GT(s.transform()->position().z, 9.0f);
+    EXPECT_EQ(s.lap, 2);
+    EXPECT_EQ(world_.log().Count("FinishTriggered"), 1u);
 }
 
 TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {
