@@ -1,30 +1,129 @@
-// Loads the generated Harbour Ring scene the way the game does. The scene
-// names components of the race, physics and drawing modules; until all three
-// are part of the build this file compiles to nothing.
-#if __has_include("app/GameComponents.h") &&                                        \
-                  __has_include("race/RaceManager.h") &&                            \
-                                __has_include("platform/physics/MeshCollider.h") && \
-                                              __has_include("platform/render/MeshFilter.h")
+// Loads the generated Harbour Ring scene the way the game does.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/GameComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/data/AtomicFile.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataValue.h"
+#include "platform/data/SceneFile.h"
+#include "race/Brakezone.h"
+#include "race/Checkpoint.h"
+#include "race/CheckpointContainer.h"
+#include "race/RaceManager.h"
+#include "race/RaceSceneCheck.h"
+#include "race/RankManager.h"
+#include "race/SpawnpointContainer.h"
+#include "race/WaypointCircuit.h"
+#include "support/TestWorld.h"
+
+namespace leanline {
+namespace {
+
+using engine::DataValue;
+using engine::GameObject;
+using engine::Vector3;
+
+// The scene without the components of modules this build lacks, so the race
+// objects can be checked before the physics and drawing modules are built in.
+void DropUnknownComponents(DataValue& object) {
+    if (DataValue* comps = const_cast<DataValue*>(object.Find("components"))) {
+        auto& list = comps->AsArray();
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [](const DataValue& c) {
+                               return !engine::ComponentRegistry::Find(c.Find("type")->AsString());
+                           }),
+            list.end());
+    }
+    if (DataValue* kids = const_cast<DataValue*>(object.Find("children")))
+        for (DataValue& k : kids->AsArray())
+            DropUnknownComponents(k);
+}
+
+TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
+    engine::test::TestWorld world;
+    RegisterGameComponents();
+    auto text = engine::ReadWholeFile(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets" /
+                                      "scenes" / "HarbourRing.json");
+    ASSERT_TRUE(text.has_value());
+    std::string error;
+    auto scene = DataValue::Parse(*text, &error);
+    ASSERT_TRUE(scene.has_value()) << error;
+    for (DataValue& o : const_cast<DataValue*>(scene->Find("objects"))->AsArray())
+        DropUnknownComponents(o);
+    auto built = engine::SceneFile::Build(*scene, "HarbourRing.json", world.world().NewSceneId());
+    ASSERT_TRUE(built.ok()) << built.message();
+    for (GameObject* root : built.roots)
+        world.world().Activate(*root);
+
+    for (const auto& problem : RaceSceneCheck::Check())
+        ADD_FAILURE() << problem.message;
+    RaceManager* race = world.world().FindObjectOfType<RaceManager>();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->totalLaps, 3);
+    ASSERT_TRUE(race->pathContainer);
+    ASSERT_TRUE(race->timeTrialStartPoint);
+    EXPECT_NE(race->spawnpointContainer->GetComponent<SpawnpointContainer>(), nullptr);
+    EXPECT_NE(race->checkpointContainer->GetComponent<CheckpointContainer>(), nullptr);
+    EXPECT_NE(world.world().FindObjectOfType<RankManager>(), nullptr);
+
+    WaypointCircuit* circuit = race->pathContainer->GetComponent<WaypointCircuit>();
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_GE(circuit->numPoints, 50);
+    EXPECT_EQ(circuit->numPoints, race->pathContainer->transform()->childCount());
+    // The circuit's curve through the waypoints is the lap.
+    circuit->GetRoutePosition(0.0f);
+    EXPECT_GT(circuit->Length, 2700.0f);
+    EXPECT_LT(circuit->Length, 2800.0f);
+    // The time-trial start and the grid lie on the circuit's curve, the grid
+    // before its first waypoint.
+    auto distanceToCurve = [&](const Vector3& p) {
+        float best = 1e9f;
+        for (float d = 0.0f; d < circuit->Length; d += 1.0f)
+            best = std::min(best, Vector3::Distance(p, circuit->GetRoutePosition(d)));
+        return best;
+    };
+    EXPECT_LT(distanceToCurve(race->timeTrialStartPoint->transform()->position()), 1.0f);
+    GameObject* pole = race->spawnpointContainer->transform()->GetChild(0)->gameObject();
+    EXPECT_LT(distanceToCurve(pole->transform()->position()), 3.5f);
+
+    EXPECT_GE(race->spawnpointContainer->transform()->childCount(), 8);
+    int timed = 0, traps = 0;
+    for (auto* c : race->checkpointContainer->GetComponentsInChildren<Checkpoint>()) {
+        (c->checkpointType == CheckpointType::TimeCheckpoint ? timed : traps)++;
+        if (c->checkpointType == CheckpointType::TimeCheckpoint) {
+            EXPECT_GT(c->timeToAdd, 5.0f);
+        }
+    }
+    EXPECT_GE(timed, 4);
+    EXPECT_GE(traps, 2);
+    ASSERT_NE(GameObject::FindWithTag("FinishLine"), nullptr);
+    float slowest = 1e9f;
+    for (auto* z : world.world().FindObjectsOfType<Brakezone>())
+        slowest = std::min(slowest, z->targetSpeed);
+    EXPECT_LT(slowest, 35.0f);
+}
+
+}
+}
+
+// The whole scene, with its colliders and drawn meshes, once the physics and
+// drawing modules are part of the build.
+#if __has_include("platform/physics/MeshCollider.h") && \
+                  __has_include("platform/render/MeshFilter.h")
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/MeshFilter.h"
-#include "race/Brakezone.h"
-#include "race/Checkpoint.h"
-#include "race/CheckpointContainer.h"
-#include "race/RaceManager.h"
-#include "race/RankManager.h"
-#include "race/SpawnpointContainer.h"
-#include "race/WaypointCircuit.h"
-#include "support/TestWorld.h"
 
 namespace leanline {
 namespace {
@@ -82,7 +181,10 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
     for (auto* z : world.world().FindObjectsOfType<Brakezone>())
         slowest = std::min(slowest, z->targetSpeed);
     EXPECT_LT(slowest, 35.0f);
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+    // The track brings no vehicles (the content and the race set-up add them),
+    // so the race reports that and nothing else.
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error),
+              world.log().Count("Please add a player vehicle!"));
 }
 
 TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {

@@ -18,9 +18,11 @@
 #endif
 #include "TrackGenerator.h"
 #include "TrackPreview.h"
+#include "TrackScreenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
 
 namespace {
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     std::filesystem::path assets = std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets";
     bool checkScene = true;
     std::string preview;
+    std::string screenshot;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--preview" && i + 1 < argc) {
             preview = argv[++i];
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
         } else if (arg == "--skip-scene-check") {
             checkScene = false;
         } else if (arg == "--help" || arg == "-h") {
@@ -136,6 +141,18 @@ int main(int argc, char** argv) {
                 ++failures;
             } else {
                 std::printf("wrote %s\n", preview.c_str());
+            }
+        }
+        if (!screenshot.empty()) {
+            engine::Image picture;
+            engine::Application::SetAssetsPath(assets);
+            if (!leanline::trackgen::TrackScreenshot::Take(description->name, 1600, 1200, &picture,
+                                                           nullptr, &error) ||
+                !engine::Graphics::SavePNG(picture, screenshot, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                ++failures;
+            } else {
+                std::printf("wrote %s\n", screenshot.c_str());
             }
         }
     }

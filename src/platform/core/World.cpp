@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
+#include <utility>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -107,22 +110,33 @@ void World::Disable(Component& c, bool stopRoutines) {
         if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutines(*b);
 }
 
-void World::PropagateActive(GameObject& go, bool parentActive) {
-    bool now = parentActive && go.activeSelf_ && go.isLive();
-    if (now == go.activeInHierarchy_) return;
-    go.activeInHierarchy_ = now;
-    // Index loops: hooks may add components or children while we walk.
-    for (size_t i = 0; i < go.components_.size(); ++i) {
-        Component& c = *go.components_[i];
-        if (now)
-            Wake(c);
-        else
-            Disable(c, true);
-        if (go.activeInHierarchy_ != now) return;  // a hook flipped the object again
+void World::PropagateActive(GameObject& root, bool parentActive) {
+    // The whole subtree takes its new state before any hook runs, so that a
+    // component waking up finds the children below it active (a waypoint
+    // circuit counting its waypoints in Awake), as in a mainstream engine.
+    std::vector<std::pair<Ref<GameObject>, bool>> changed;
+    std::function<void(GameObject&, bool)> mark = [&](GameObject& go, bool parentOn) {
+        bool now = parentOn && go.activeSelf_ && go.isLive();
+        if (now == go.activeInHierarchy_) return;
+        go.activeInHierarchy_ = now;
+        changed.emplace_back(&go, now);
+        for (Transform* child : go.transform_->children_)
+            mark(*child->gameObject_, now);
+    };
+    mark(root, parentActive);
+    for (auto& [ref, now] : changed) {
+        // Index loops: hooks may add components or children, or destroy objects, while we walk.
+        GameObject* go = ref.get();
+        for (size_t i = 0; go && i < go->components_.size(); ++i) {
+            if (go->activeInHierarchy_ != now) break;  // a hook flipped the object again
+            Component& c = *go->components_[i];
+            if (now)
+                Wake(c);
+            else
+                Disable(c, true);
+            go = ref.get();
+        }
     }
-    Transform* t = go.transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i)
-        PropagateActive(*t->children_[i]->gameObject_, go.activeInHierarchy_);
 }
 
 void World::OnActiveChanged(GameObject& go) {
