@@ -232,12 +232,14 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         }
     }
     if (type == "Circuit") {
-        // Whoever finished did so in the order of the places.
+        // Whoever finished did so in the order of the places (places are
+        // written every half second, so two racers finishing within it may
+        // keep the order they had before).
         double previous = 0;
         for (const auto& r : result.racers)
             if (r.totalTime) {
-                EXPECT_GE(*r.totalTime, previous) << r.name;
-                previous = *r.totalTime;
+                EXPECT_GE(*r.totalTime, previous - 0.5) << r.name;
+                previous = std::max(previous, *r.totalTime);
             }
     }
     if (type == "SpeedTrap") {
@@ -287,6 +289,53 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         EXPECT_EQ(result.playerRank, 4);
         EXPECT_EQ(result.outcome, "failed");
         EXPECT_EQ(player.laps, c.laps) << "without a time limit the laps end it";
+    }
+}
+
+// A race's limit counts from its own start, and a race that ends on the
+// frame that reaches the limit has ended.
+TEST(HeadlessRaceLimit, CountsFromTheRacesOwnStartAndTheLastFrameCounts) {
+    RaceTrackAssets assets(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets",
+                           RaceTrackAssets::Options{});
+    ASSERT_TRUE(assets.ok()) << assets.error();
+    auto run = [](const char* type, std::optional<double> seconds) {
+        HeadlessRace::Settings s;
+        s.raceType = type;
+        s.laps = 1;
+        s.opponents = 0;
+        s.seconds = seconds;
+        HeadlessRace::Result result;
+        std::string error;
+        EXPECT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        return result;
+    };
+    GameComponentsRegistered registered;
+    HeadlessRace::Result drift;
+    {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        engine::Application::SetAssetsPath(assets.path());
+        RaceRules::Install();
+        drift = run("Drift", std::nullopt);
+        ASSERT_EQ(drift.outcome, "failed");
+        // A second race in the same engine gets its own 30 s.
+        HeadlessRace::Result trial = run("TimeTrial", 30.0);
+        EXPECT_EQ(trial.outcome, "running");
+        EXPECT_NEAR(trial.simulatedSeconds, 30.0, 0.021);
+        ASSERT_TRUE(RaceManager::instance);
+        EXPECT_TRUE(RaceManager::instance->raceStarted) << "the bike reached the line";
+        ASSERT_EQ(RaceManager::AllRacers().size(), 1u);
+        EXPECT_GT(RaceManager::AllRacers()[0]->totalTimeCounter, 10.0f);
+    }
+    {
+        // The same race limited to the moment it ends: it has ended.
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        engine::Application::SetAssetsPath(assets.path());
+        RaceRules::Install();
+        HeadlessRace::Result again = run("Drift", drift.simulatedSeconds);
+        EXPECT_EQ(again.outcome, drift.outcome);
+        EXPECT_NEAR(again.simulatedSeconds, drift.simulatedSeconds, 1e-6);
     }
 }
 
