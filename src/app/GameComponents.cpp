@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "app/DemoMover.h"
+#include "camera/CameraManager.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
+#include "camera/PlayerCamera.h"
 #include "control/InputManager.h"
 #include "control/MobileControlManager.h"
 #include "control/OpponentControl.h"
@@ -24,6 +28,12 @@
 #include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
+#include "vehicle/Motorbike_Controller.h"
+#include "vehicle/NitroManager.h"
+#include "vehicle/Skidmark.h"
+#include "vehicle/SurfaceManager.h"
+#include "vehicle/VehicleNitro.h"
+#include "vehicle/Wheels.h"
 
 namespace leanline {
 
@@ -45,14 +55,24 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<RankManager>("RankManager");
         ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
         ComponentRegistry::Register<DriftPointController>("DriftPointController");
+        ComponentRegistry::Register<CameraManager>("CameraManager");
+        ComponentRegistry::Register<PlayerCamera>("PlayerCamera");
+        ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
+        ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
+        ComponentRegistry::Register<Wheels>("Wheels");
+        ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
+        ComponentRegistry::Register<Skidmark>("Skidmark");
+        ComponentRegistry::Register<NitroManager>("NitroManager");
+        ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
         ComponentRegistry::Register<InputManager>("InputManager");
         ComponentRegistry::Register<PlayerControl>("PlayerControl");
         ComponentRegistry::Register<UIButton>("UIButton");
         ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
         ComponentRegistry::Register<OpponentControl>("OpponentControl");
+        RaceRules::Install();
     });
-    RaceRules::Install();
 }
 
 }
