@@ -167,9 +167,16 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
                         failed = true;
                         continue;
                     }
-                    if (key == "x") cp.x = static_cast<float>(v), hasX = true;
-                    if (key == "z") cp.z = static_cast<float>(v), hasZ = true;
-                    if (key == "y") cp.y = static_cast<float>(v);
+                    float number = static_cast<float>(v);
+                    if (key == "x") {
+                        cp.x = number;
+                        hasX = true;
+                    } else if (key == "z") {
+                        cp.z = number;
+                        hasZ = true;
+                    } else {
+                        cp.y = number;
+                    }
                 } else if (key == "width") {
                     if (r.Number(value, where + " \"width\"", 4, 30, &v))
                         cp.width = static_cast<float>(v);
