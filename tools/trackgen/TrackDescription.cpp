@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "platform/data/AtomicFile.h"
 #include "platform/data/DataValue.h"
 
@@ -35,8 +37,7 @@ struct Reader {
             return false;
         }
         if (v.AsNumber() < lo || v.AsNumber() > hi) {
-            Error(where + ": " + std::to_string(v.AsNumber()) + " is outside " +
-                  std::to_string(lo) + " .. " + std::to_string(hi));
+            Error(fmt::format("{}: {} is outside {} .. {}", where, v.AsNumber(), lo, hi));
             return false;
         }
         *out = v.AsNumber();

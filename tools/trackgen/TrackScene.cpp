@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MeshData.h"
+
 namespace leanline::trackgen {
 
 using engine::DataValue;
@@ -23,20 +25,16 @@ constexpr const char* kMarkingsMaterial = "RoadMarkings";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
-double Round(double v, double step) {
-    double r = std::round(v / step) * step;
-    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
-}
-
-DataValue Vec(const Vector3& v, double step = 0.001) {
-    return DataValue(DataValue::Array{Round(v.x, step), Round(v.y, step), Round(v.z, step)});
+DataValue Vec(const Vector3& v) {
+    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
+                                      MeshData::Rounded(v.z, 3)});
 }
 
 DataValue Euler(const Quaternion& q) {
     Vector3 e = q.eulerAngles();
     // 360 and 0 are the same angle; keep one spelling so files stay stable.
     auto norm = [](float a) {
-        double r = Round(a, 0.01);
+        double r = MeshData::Rounded(a, 2);
         return r >= 360.0 ? 0.0 : r;
     };
     return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
