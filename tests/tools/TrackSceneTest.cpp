@@ -123,6 +123,7 @@ TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 
 namespace leanline {
@@ -185,6 +186,23 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
     // so the race reports that and nothing else.
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error),
               world.log().Count("Please add a player vehicle!"));
+}
+
+// A body dropped onto the grid settles on the road: the triangle mesh holds
+// up what rides on it.
+TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
+    GameObject* slot = GameObject::Find("Spawnpoints/Spawnpoint 1");
+    ASSERT_NE(slot, nullptr);
+    Vector3 start = slot->transform()->position();
+    GameObject* crate = world.Create("Crate");
+    crate->transform()->SetPosition(start + Vector3::up * 1.0f);
+    crate->AddComponent<engine::BoxCollider>()->size = Vector3(0.8f, 1.0f, 2.0f);
+    crate->AddComponent<engine::Rigidbody>()->mass = 200.0f;
+    world.StepSeconds(2.0);
+    Vector3 rest = crate->transform()->position();
+    // The slot is 0.5 m above the road; the crate's centre rests half its height above it.
+    EXPECT_NEAR(rest.y, start.y - 0.5f + 0.5f, 0.1f);
+    EXPECT_LT(Vector3::Distance(Vector3(rest.x, 0, rest.z), Vector3(start.x, 0, start.z)), 0.5f);
 }
 
 TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
