@@ -1,20 +1,27 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ScreenshotCapture.h"
 #include "platform/services/Application.h"
+#include "platform/ui/UISystem.h"
 
 namespace leanline {
 
@@ -63,6 +70,48 @@ int RunRace(const CommandLine& cl) {
     return 0;
 }
 
+// The window, its GL drawing with the UI over it, the sound card and the input
+// devices. False with the reason when no window can be made.
+bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* error) {
+    engine::Graphics::Settings settings;
+    settings.window.width = cl.width;
+    settings.window.height = cl.height;
+    settings.window.fullscreen = cl.fullscreen;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, error);
+    if (!graphics) return false;
+    // The window pumps its events in the drawing module's BeginFrame; input
+    // comes after it so that the frame sees them.
+    engine::Graphics* g = engine.AddModule(std::move(graphics));
+    engine::InputSystem* input = engine.AddModule(std::make_unique<engine::InputSystem>());
+    input->EnableSdlDevices();
+    g->window()->AddEventListener([input](const void* event) { input->HandleSdlEvent(event); });
+    g->window()->AddFocusListener([input](bool focused) {
+        if (!focused) input->ReleaseAll();
+    });
+    g->AddOverlayDrawer(
+        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+    engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
+    return true;
+}
+
+// Real time between frames, with the frame-rate cap when one is set (vsync
+// paces the loop otherwise).
+int RunWindowed(engine::Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine::Application::isQuitRequested()) {
+        int target = engine::Application::targetFrameRate();
+        if (target > 0) {
+            auto due = last + std::chrono::duration<double>(1.0 / target);
+            std::this_thread::sleep_until(due);
+        }
+        auto now = Clock::now();
+        engine.RunFrame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    return engine::Application::exitCode();
+}
+
 int RunHeadless(engine::Engine& engine, double seconds) {
     while (engine::Time::unscaledTime() + 1e-9 < seconds && !engine::Application::isQuitRequested())
         engine.RunFrame(GameApp::kHeadlessFrameSeconds);
@@ -108,8 +157,19 @@ int GameApp::Run(const CommandLine& cl) {
             std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
                          error.c_str());
             status = 1;
-        } else {
+        } else if (!cl.screenshot.empty()) {
+            if (!engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
+                                           cl.height)) {
+                std::fprintf(stderr, "leanline: no screenshot: %s\n", error.c_str());
+                status = 1;
+            }
+        } else if (cl.headless) {
             status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+        } else if (!AddDevices(engine, cl, &error)) {
+            std::fprintf(stderr, "leanline: no window (%s); running without one\n", error.c_str());
+            status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+        } else {
+            status = RunWindowed(engine);
         }
     }
     engine::PlayerPrefs::Close();

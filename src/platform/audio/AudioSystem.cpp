@@ -115,7 +115,7 @@ int AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<AudioClip> clip
     device_->SetParams(id, v.params);
     if (startTime > 0.0f) device_->SetTime(id, startTime);
     device_->Play(id);
-    if (listenerPaused_ || source->playback_.userPaused) device_->Pause(id);
+    if (AudioListener::pause() || source->playback_.userPaused) device_->Pause(id);
     voices_.push_back(std::move(v));
     return id;
 }
@@ -144,7 +144,7 @@ void AudioSystem::EndVoices(AudioSource* source) {
 void AudioSystem::RefreshVoices(const AudioSource* source) {
     for (Voice& v : voices_) {
         if (source && v.source != source) continue;
-        bool hold = listenerPaused_ || v.source->playback_.userPaused;
+        bool hold = AudioListener::pause() || v.source->playback_.userPaused;
         VoiceState state = device_->State(v.id);
         if (hold && state == VoiceState::Playing)
             device_->Pause(v.id);

@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+
 #include "platform/audio/AudioClip.h"
 
 namespace engine {
@@ -47,8 +49,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
 OpenALAudioDevice::~OpenALAudioDevice() {
     alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
     for (auto& [id, source] : sources_) {
-        alSourceStop(source);
-        alDeleteSources(1, &source);
+        alSourceStop(source.id);
+        alDeleteSources(1, &source.id);
     }
     for (auto& [clip, buffer] : buffers_)
         alDeleteBuffers(1, &buffer.id);
@@ -82,7 +84,7 @@ unsigned OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& cl
 
 unsigned OpenALAudioDevice::SourceOf(int voice) const {
     auto it = sources_.find(voice);
-    return it == sources_.end() ? 0 : it->second;
+    return it == sources_.end() ? 0 : it->second.id;
 }
 
 int OpenALAudioDevice::CreateVoice(const std::shared_ptr<const AudioClip>& clip) {
@@ -96,15 +98,15 @@ int OpenALAudioDevice::CreateVoice(const std::shared_ptr<const AudioClip>& clip)
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     int id = nextId_++;
-    sources_[id] = source;
+    sources_[id] = Source{source, clip->length()};
     return id;
 }
 
 void OpenALAudioDevice::DestroyVoice(int voice) {
     auto it = sources_.find(voice);
     if (it == sources_.end()) return;
-    alSourceStop(it->second);
-    alDeleteSources(1, &it->second);
+    alSourceStop(it->second.id);
+    alDeleteSources(1, &it->second.id);
     sources_.erase(it);
 }
 
@@ -134,7 +136,11 @@ void OpenALAudioDevice::Stop(int voice) {
 }
 
 void OpenALAudioDevice::SetTime(int voice, float seconds) {
-    if (ALuint s = SourceOf(voice)) alSourcef(s, AL_SEC_OFFSET, seconds < 0 ? 0.0f : seconds);
+    auto it = sources_.find(voice);
+    if (it == sources_.end()) return;
+    // OpenAL refuses offsets past the end; hold at the last moment instead.
+    float last = std::max(it->second.length - 1e-3f, 0.0f);
+    alSourcef(it->second.id, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, last));
 }
 
 VoiceState OpenALAudioDevice::State(int voice) const {

@@ -46,7 +46,11 @@ private:
     void* context_ = nullptr;  // ALCcontext
     std::string deviceName_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
-    std::unordered_map<int, unsigned> sources_;
+    struct Source {
+        unsigned id = 0;
+        float length = 0.0f;  // of its clip, seconds
+    };
+    std::unordered_map<int, Source> sources_;
     int nextId_ = 1;
 };
 

@@ -261,7 +261,7 @@ void World::Destroy(Object* object, float delaySeconds) {
         if (c->destroyPending_) return;
         c->destroyPending_ = true;
     }
-    pendingDestroy_.push_back(object);
+    pendingDestroy_.push_back(object->control());
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -275,8 +275,7 @@ void World::DestroyImmediate(Object* object) {
         }
         DestroyComponentNow(*c);
     }
-    pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), object),
-                          pendingDestroy_.end());
+    std::erase_if(pendingDestroy_, [](const auto& ctl) { return !ctl->object; });
 }
 
 void World::Forget(Component& c) {
@@ -498,11 +497,8 @@ void World::EndFrame() {
             Destroy(o, 0.0f);
     }
     while (!pendingDestroy_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(pendingDestroy_);
         std::vector<std::shared_ptr<ObjectControl>> alive;
-        for (Object* o : batch)
-            alive.push_back(o->control());
+        alive.swap(pendingDestroy_);
         for (auto& ctl : alive) {
             Object* o = ctl->object;
             if (!o) continue;

@@ -139,7 +139,8 @@ private:
     std::vector<GameObject*> objects_;  // owned; null slots compacted at frame end
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> startQueue_;
-    std::vector<Object*> pendingDestroy_;
+    // Weak handles: an object destroyed meanwhile by other means is skipped.
+    std::vector<std::shared_ptr<ObjectControl>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::uint64_t nextRoutineId_ = 1;

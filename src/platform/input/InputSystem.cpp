@@ -94,6 +94,8 @@ void InputSystem::BeginFrame() {
     acceleration_.frame = acceleration_.live;
     text_.frame = std::move(text_.live);
     text_.live.clear();
+    presses_.frame = std::move(presses_.live);
+    presses_.live.clear();
     for (Pad& p : pads_)
         p.frame = p.live;
 
@@ -136,7 +138,15 @@ void InputSystem::AfterPhysics() {
 void InputSystem::SetKey(KeyCode key, bool down) {
     int i = static_cast<int>(key);
     if (key == KeyCode::None || i < 0 || i >= kKeyCodeCount) return;
-    keys_[static_cast<std::size_t>(i)].Set(down);
+    Button& b = keys_[static_cast<std::size_t>(i)];
+    if (down && !b.live && key < KeyCode::Mouse0) presses_.live.push_back(key);
+    b.Set(down);
+}
+
+void InputSystem::RepeatKey(KeyCode key) {
+    int i = static_cast<int>(key);
+    if (key == KeyCode::None || i < 0 || i >= kKeyCodeCount || key >= KeyCode::Mouse0) return;
+    if (keys_[static_cast<std::size_t>(i)].live) presses_.live.push_back(key);
 }
 
 void InputSystem::SetMousePosition(Vector2 position) {

@@ -51,6 +51,8 @@ public:
 
     // --- Device reports (the one pipeline of SDL and scripted input) ---
     void SetKey(KeyCode key, bool down);
+    // The system's key repeat while a key is held (text editing reads it).
+    void RepeatKey(KeyCode key);
     void SetMousePosition(Vector2 position);
     void AddMouseDelta(Vector2 delta);
     void AddScroll(Vector2 notches);
@@ -97,6 +99,8 @@ public:
     const std::vector<Touch>& touches() const { return frameTouches_; }
     Vector3 acceleration() const { return acceleration_.frame; }
     const std::string& inputString() const { return text_.frame; }
+    // Keyboard presses this frame in order, with the system's key repeat.
+    const std::vector<KeyCode>& keyPresses() const { return presses_.frame; }
     // One entry per pad number from 1; "" for a number whose pad was unplugged.
     std::vector<std::string> GetJoystickNames() const;
     float GetPadAxis(int pad, PadAxis axis) const;
@@ -164,6 +168,7 @@ private:
     Latched<Vector2> scroll_;
     Latched<Vector3> acceleration_;
     Latched<std::string> text_;
+    Latched<std::vector<KeyCode>> presses_;
     std::vector<Pad> pads_;  // index 0 is pad 1
     std::vector<Finger> fingers_;
     std::vector<Touch> frameTouches_;

@@ -25,6 +25,9 @@ void ScriptedInput::TapKey(KeyCode key) {
     System().SetKey(key, true);
     System().SetKey(key, false);
 }
+void ScriptedInput::RepeatKey(KeyCode key) {
+    System().RepeatKey(key);
+}
 void ScriptedInput::SetMouseButton(int button, bool down) {
     if (button >= 0 && button <= 6)
         System().SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);

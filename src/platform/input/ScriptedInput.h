@@ -19,6 +19,8 @@ public:
     static void ReleaseKey(KeyCode key);
     // Press and release before the next frame: reads as down and up once.
     static void TapKey(KeyCode key);
+    // One key repeat of a held key, as the system sends while it stays down.
+    static void RepeatKey(KeyCode key);
     static void SetMouseButton(int button, bool down);
     // Pixels from the bottom-left corner; the move also counts as mouse movement.
     static void MoveMouse(Vector2 position);

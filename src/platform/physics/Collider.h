@@ -56,11 +56,11 @@ public:
     void OnDisable() override;
 
     // The fields every collider shares, for the Reflect of each collider class.
+    // Files name the shared material "material" (an asset name).
     template <class T>
     static void ReflectCommon(FieldList<T>& f) {
         f.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
-        f.Field("sharedMaterial",
-                static_cast<AssetRef<PhysicMaterial> T::*>(&Collider::sharedMaterial));
+        f.Field("material", static_cast<AssetRef<PhysicMaterial> T::*>(&Collider::sharedMaterial));
     }
 
 protected:

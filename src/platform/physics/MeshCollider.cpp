@@ -4,7 +4,7 @@ namespace engine {
 
 void MeshCollider::Reflect(FieldList<MeshCollider>& f) {
     ReflectCommon(f);
-    f.Field("sharedMesh", &MeshCollider::sharedMesh);
+    f.Field("mesh", &MeshCollider::sharedMesh);
     f.Field("convex", &MeshCollider::convex);
 }
 

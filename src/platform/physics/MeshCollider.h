@@ -10,7 +10,7 @@ namespace engine {
 // hull, which is what a mesh on a Rigidbody always collides as.
 class MeshCollider : public Collider {
 public:
-    AssetRef<CollisionMesh> sharedMesh;
+    AssetRef<CollisionMesh> sharedMesh;  // authored as "mesh"; assets/meshes/NAME.json
     bool convex = false;
 
     static void Reflect(FieldList<MeshCollider>& f);

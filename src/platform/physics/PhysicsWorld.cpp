@@ -44,6 +44,9 @@ enum ColliderProblem : std::uint32_t {
 // Sleep when slower than these for two seconds (m/s, rad/s).
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
+// Edits of a body's transform beyond these are drawn as jumps, not blended (m, degrees).
+constexpr float kSnapDistance = 1.0f;
+constexpr float kSnapDegrees = 45.0f;
 
 struct ObjectInfo {
     BodyState* body = nullptr;
@@ -591,10 +594,9 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
-            if (rb.isKinematic != b.kinematic) {
-                b.dirty = true;
-                continue;
-            }
+            // Becoming kinematic or dynamic re-adds the body at once, so that
+            // a pose set in the same step still counts.
+            if (rb.isKinematic != b.kinematic || b.dirty) RebuildBody(b);
             if (rb.mass != b.mass || static_cast<int>(rb.constraints) != b.constraints)
                 ApplyMass(b);
             if (rb.useGravity != b.useGravity) {
@@ -604,7 +606,14 @@ struct PhysicsWorld::Impl {
             Transform* t = rb.transform();
             btRigidBody& body = *b.body;
             if (t->hasChanged) {
-                Teleport(b, t->position(), t->rotation(), true);
+                // A small correction (the game keeping a bike upright) keeps the
+                // drawn motion smooth; a jump (a respawn) is drawn at once.
+                Vector3 p = t->position();
+                Quaternion r = t->rotation();
+                bool jump =
+                    (p - b.currentPosition).sqrMagnitude() > kSnapDistance * kSnapDistance ||
+                    Quaternion::Angle(r, b.currentRotation) > kSnapDegrees;
+                Teleport(b, p, r, jump);
                 t->hasChanged = false;
             }
             if (b.hasMovePosition || b.hasMoveRotation) {

@@ -271,6 +271,7 @@ struct GLDevice::Impl {
     int shadowSize = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     bool reportedMesh = false;
+    bool reportedUI = false;
     FrameStats* stats = nullptr;
 
     explicit Impl(Window& w) : window(w) {}
@@ -860,7 +861,6 @@ struct GLDevice::Impl {
         DepthFunc(LEQUAL);
         SetDefaultAttributes();
         if (pass.clearFlags == CameraClearFlags::Skybox && pass.skybox) DrawSkybox(pass);
-        PassLighting lighting = pass.lighting;
         Matrix4x4 viewProj = pass.projection * pass.view;
         RenderPassDesc const* p = &pass;
         RenderPassDesc adjusted;
@@ -876,7 +876,6 @@ struct GLDevice::Impl {
         Disable(POLYGON_OFFSET_FILL);
         Disable(SCISSOR_TEST);
         BindFramebuffer(FRAMEBUFFER, 0);
-        (void)lighting;
     }
 
     GLTexture* ImageTexture(const Image& image) {
@@ -898,6 +897,14 @@ struct GLDevice::Impl {
 
     void DrawUI(const UIDrawList& list) {
         if (list.commands.empty() || list.vertices.empty()) return;
+        // An index past the vertices would have the GPU read outside the buffer.
+        for (std::uint32_t i : list.indices) {
+            if (i >= list.vertices.size()) {
+                if (!reportedUI) Debug::LogError("A UI draw list refers to vertices it does not have; not drawn");
+                reportedUI = true;
+                return;
+            }
+        }
         Program* p = GetProgram(kUI);
         if (!p) return;
         if (!uiVao) {

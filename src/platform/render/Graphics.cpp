@@ -136,7 +136,11 @@ void Graphics::BeginFrame() {
     if (window_) window_->PumpEvents();
 }
 
-void Graphics::OnSceneUnloading(int) {}
+void Graphics::OnSceneUnloading(int) {
+    // A scene brings its own lighting (LightingSettings); one without gets the
+    // defaults rather than the last scene's.
+    RenderSettings::Reset();
+}
 
 int Graphics::AddOverlayDrawer(OverlayDrawer drawer) {
     int id = nextOverlayId_++;

@@ -61,6 +61,7 @@ public:
 
     void BeginFrame() override;
     void Render() override;
+    // Lighting goes back to the defaults with the old scene.
     void OnSceneUnloading(int sceneId) override;
 
     // Draws one camera now, into its target texture or viewport; used by

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Skybox.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<MeshFilter>("MeshFilter");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<Light>("Light");
     ComponentRegistry::Register<Skybox>("Skybox");
     ComponentRegistry::Register<Projector>("Projector");

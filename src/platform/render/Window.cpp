@@ -63,6 +63,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
                                 {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
     std::string reasons;
     for (const Attempt& a : attempts) {
+        if (a.gles && settings.desktopGL) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

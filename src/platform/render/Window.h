@@ -16,6 +16,8 @@ struct WindowSettings {
     bool resizable = true;
     // Offscreen runs and tests: no window shown.
     bool hidden = false;
+    // Skips OpenGL ES 3.0 and asks for desktop GL 3.3 core straight away.
+    bool desktopGL = false;
     std::string title = "Leanline";
 
     // "1280x720" -> width and height (each 1..16384); false leaves them alone.

@@ -5,11 +5,10 @@
 
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIEvent.h"
 
 namespace engine::ui {
-
-class Text;
 
 // A choice among text options. The caption shows the chosen option; a click
 // or submit opens a list of the options over everything else (with a blocker

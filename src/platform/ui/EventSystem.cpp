@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/ui/EngineUIInput.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -102,8 +103,10 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::Process() {
     frame_ = {};
+    static EngineUIInput engineInput;
     UIInputSource* source = source_ ? source_.get() : DefaultSource().get();
-    if (source) source->Read(frame_);
+    if (!source) source = &engineInput;
+    source->Read(frame_);
 
     // Touches that vanished without a last frame count as released.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

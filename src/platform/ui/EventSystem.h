@@ -42,7 +42,8 @@ public:
     const UIInputFrame& inputFrame() const { return frame_; }
     const PointerEventData* pointer(int pointerId) const;
 
-    // This system's input; without one it uses the default source.
+    // This system's input; without one it uses the default source, and
+    // without that the engine's input module (EngineUIInput).
     void SetInputSource(std::shared_ptr<UIInputSource> source) { source_ = std::move(source); }
     // The source every event system without its own uses (the engine's input).
     static void SetDefaultInputSource(std::shared_ptr<UIInputSource> source);

@@ -6,12 +6,10 @@
 
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIEvent.h"
 
 namespace engine::ui {
-
-class Text;
-class Image;
 
 enum class ContentType {
     Standard = 0,

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 
 namespace engine::ui {
-
-class RectTransform;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 LEANLINE_REFLECT_ENUM(SliderDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},

@@ -2,11 +2,10 @@
 
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UIEvent.h"
 
 namespace engine::ui {
-
-class ToggleGroup;
 
 // An on/off switch: a click or submit flips `isOn` and raises
 // `onValueChanged(isOn)`; `graphic` (the check mark) shows while on.

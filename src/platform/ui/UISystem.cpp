@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -40,7 +41,30 @@ UISystem* UISystem::Get() {
     Engine* engine = Engine::current();
     if (!engine) return nullptr;
     if (auto* ui = engine->GetModule<UISystem>()) return ui;
-    return engine->AddModule(std::make_unique<UISystem>());
+    UISystem* ui = engine->AddModule(std::make_unique<UISystem>());
+    ui->ConnectRenderer();
+    return ui;
+}
+
+UISystem::~UISystem() {
+    // The renderer may have gone first (modules go in reverse order of adding).
+    if (Graphics* g = Graphics::current(); g && g == renderer_) g->RemoveOverlayDrawer(overlayId_);
+}
+
+void UISystem::ConnectRenderer() {
+    Graphics* g = Graphics::current();
+    if (!g) return;
+    SetScreenSize(g->screenWidth(), g->screenHeight());
+    if (g == renderer_) return;
+    renderer_ = g;
+    // The drawer looks the UI up when called, so it never outlives it.
+    overlayId_ = g->AddOverlayDrawer([](UIDrawList& list) {
+        if (UISystem* ui = UISystem::Find()) ui->BuildInto(list);
+    });
+}
+
+void UISystem::BeginFrame() {
+    ConnectRenderer();
 }
 
 UISystem* UISystem::Find() {

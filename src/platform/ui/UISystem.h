@@ -42,6 +42,9 @@ struct RaycastResult {
 // nothing has to be marked dirty.
 class UISystem final : public EngineModule {
 public:
+    UISystem() = default;
+    ~UISystem() override;
+
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 
@@ -49,6 +52,11 @@ public:
     static UISystem* Get();
     // Without making one.
     static UISystem* Find();
+
+    // Hooks the UI into the running engine's renderer (once per renderer) and
+    // takes its screen size, so hit tests match what is drawn.
+    void BeginFrame() override;
+    void ConnectRenderer();
 
     // Screen size in pixels used for layout and hit tests until the next call.
     void SetScreenSize(int width, int height);
@@ -102,6 +110,8 @@ private:
     Node NodeFor(GameObject& go, const Node& parent, bool isRoot);
 
     std::unordered_map<const GameObject*, ObjectParts> parts_;
+    const void* renderer_ = nullptr;  // the renderer drawing this UI (identity only)
+    int overlayId_ = 0;
 
     std::vector<Ref<Canvas>> canvases_;
     int nextSerial_ = 1;

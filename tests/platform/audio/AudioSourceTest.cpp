@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Prefab.h"
 #include "platform/math/Quaternion.h"
 #include "support/TestWorld.h"
 
@@ -322,6 +323,25 @@ TEST_F(AudioSourceTest, PlayOnAwakeDisableAndClipChange) {
 // for its own null driver (real mixing, no noise) unless told otherwise.
 void PreferSilentOpenAL() {
     setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
+TEST_F(AudioSourceTest, AClonePlaysOnItsOwn) {
+    AudioSource* original = MakeSource(Clip(1.0f));
+    original->loop = true;
+    original->Play();
+    world.StepFrames(10);
+    GameObject* copy = Instantiate(*original->gameObject());
+    auto* clone = copy->GetComponent<AudioSource>();
+    // Settings come along; the clone starts its own voice from the beginning.
+    EXPECT_TRUE(clone->loop);
+    EXPECT_TRUE(clone->isPlaying());
+    EXPECT_FLOAT_EQ(clone->time(), 0.0f);
+    EXPECT_EQ(audio->Voices().size(), 2u);
+    Object::Destroy(original->gameObject());
+    world.StepFrames(5);
+    EXPECT_TRUE(clone->isPlaying());
+    EXPECT_NEAR(clone->time(), 0.1f, 1e-4f);
+    EXPECT_EQ(audio->Voices().size(), 1u);
 }
 
 TEST(AudioSystemTest, FirstUseMakesANullOutputAndAMissingDeviceFallsBackToIt) {

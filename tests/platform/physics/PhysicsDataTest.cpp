@@ -3,6 +3,7 @@
 #include "PhysicsScene.h"
 #include "platform/data/Assets.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneFile.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/MeshCollider.h"
@@ -90,13 +91,19 @@ TEST(PhysicsDataTest, CollisionMeshFilesAreCheckedWhenLoaded) {
     }
 }
 
-TEST(PhysicsDataTest, MeshColliderWithoutTrianglesIsReportedOnceAndIgnored) {
+TEST(PhysicsDataTest, ImpossibleShapesAreReportedOnce) {
     TestWorld w;
     GameObject* go = w.Create("Barrier");
     go->AddComponent<MeshCollider>()->sharedMesh = std::make_shared<CollisionMesh>();
     w.StepFrames(3);
     EXPECT_EQ(w.log().Count("MeshCollider on Barrier is ignored: the mesh has no triangles"), 1u);
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    // A negative radius is reported once and collides as a point.
+    GameObject* ball = w.Create("Ball");
+    ball->AddComponent<SphereCollider>()->radius = -2.0f;
+    w.StepFrames(3);
+    EXPECT_EQ(w.log().Count("SphereCollider on Ball has a negative radius; using 0"), 1u);
+    EXPECT_FALSE(Physics::Raycast({0.5f, 5, 0}, {0, -1, 0}, 10.0f));
 }
 
 TEST(PhysicsDataTest, CollisionMatrixReadsIgnoredPairsAndReportsUnknownNames) {
@@ -169,11 +176,11 @@ TEST(PhysicsDataTest, ComponentsAreRegisteredWithTheirFields) {
     std::vector<std::string> names;
     for (const auto& f : *wheel->fields)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "isTrigger", "sharedMaterial", "center", "radius", "mass",
-                         "suspensionDistance", "forceAppPointDistance", "suspensionSpring",
-                         "forwardFriction", "sidewaysFriction", "wheelDampingRate", "motorTorque",
-                         "brakeTorque", "steerAngle"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"isTrigger", "material", "center", "radius", "mass",
+                                               "suspensionDistance", "forceAppPointDistance",
+                                               "suspensionSpring", "forwardFriction",
+                                               "sidewaysFriction", "wheelDampingRate",
+                                               "motorTorque", "brakeTorque", "steerAngle"}));
     // A clone is a working body of its own.
     TestWorld& tw = w;
     Rigidbody* rb = MakeBox(tw, "Box", {0, 2, 0});
@@ -183,6 +190,56 @@ TEST(PhysicsDataTest, ComponentsAreRegisteredWithTheirFields) {
     EXPECT_FLOAT_EQ(copy->GetComponent<Rigidbody>()->mass, 3.0f);
     tw.StepFrames(10);
     EXPECT_LT(copy->GetComponent<Rigidbody>()->velocity().y, -1.0f);
+}
+
+}
+}
+
+namespace engine::test {
+namespace {
+
+// Scene files author physics components by their field names; the track
+// generator's road is a mesh collider on the "Track" layer with a material.
+TEST(PhysicsDataTest, SceneFilesBuildWorkingColliders) {
+    TestWorld w;
+    std::string error;
+    auto file = DataValue::Parse(R"({ "objects": [
+        { "name": "Road", "layer": "Track",
+          "components": [ { "type": "MeshCollider",
+                            "fields": { "mesh": "HarbourRing-Road", "material": "Asphalt" } } ] },
+        { "name": "Crate", "transform": { "position": [0, 50, 0] },
+          "components": [ { "type": "Rigidbody", "fields": { "mass": 20, "constraints": "FreezeRotation",
+                                                             "interpolation": "Interpolate" } },
+                          { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } } ] },
+        { "name": "Broken",
+          "components": [ { "type": "SphereCollider", "fields": { "radius": "big" } } ] } ] })",
+                                 &error);
+    ASSERT_TRUE(file) << error;
+    auto result = SceneFile::Build(*file, "physics.json", w.world().activeSceneId());
+    // The bad field is refused with its place named; nothing is built.
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.message().find("Broken"), std::string::npos) << result.message();
+    EXPECT_NE(result.message().find("radius"), std::string::npos) << result.message();
+    file->AsObject()[0].second.AsArray().pop_back();
+    result = SceneFile::Build(*file, "physics.json", w.world().activeSceneId());
+    ASSERT_TRUE(result.ok()) << result.message();
+    for (GameObject* root : result.roots)
+        w.world().Activate(*root);
+    GameObject* road = GameObject::Find("Road");
+    ASSERT_NE(road, nullptr);
+    auto* mesh = road->GetComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->sharedMesh);
+    EXPECT_GT(mesh->sharedMesh->triangleCount(), 100);
+    EXPECT_EQ(mesh->material()->name, "Asphalt (Instance)");
+    auto* crate = GameObject::Find("Crate")->GetComponent<Rigidbody>();
+    EXPECT_FLOAT_EQ(crate->mass, 20.0f);
+    EXPECT_EQ(crate->constraints, RigidbodyConstraints::FreezeRotation);
+    // Somewhere on the road a ray from above meets it.
+    const Vector3 v = mesh->sharedMesh->vertices[0];
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(v + Vector3(0, 20, 0), Vector3::down, hit, 40.0f));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_EQ(hit.collider->gameObject()->layer(), LayerMask::NameToLayer("Track"));
 }
 
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PhysicsScene.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -183,6 +184,51 @@ TEST(RigidbodyTest, InterpolationSmoothsTheDrawnPoseOnly) {
         last = rb->transform()->position().x;
     }
     EXPECT_GT(stalls, 5);
+}
+
+// FixedUpdate reads the simulated pose from the transform even when the
+// frame before drew an interpolated one.
+TEST(RigidbodyTest, FixedUpdateSeesTheSimulatedPoseOfInterpolatedBodies) {
+    class Probe : public Behaviour {
+    public:
+        Rigidbody* rb = nullptr;
+        float worst = 0.0f;
+        int calls = 0;
+        void FixedUpdate() override {
+            worst = std::max(worst, (transform()->position() - rb->position()).magnitude());
+            ++calls;
+        }
+    };
+    TestWorld w(0.013);
+    Rigidbody* rb = MakeBox(w, "Box", {0, 0, 0});
+    rb->useGravity = false;
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    auto* probe = rb->gameObject()->AddComponent<Probe>();
+    probe->rb = rb;
+    rb->SetVelocity({20, 0, 0});
+    w.StepFrames(50);
+    EXPECT_GT(probe->calls, 25);
+    EXPECT_LT(probe->worst, 1e-5f);
+    // ...while between steps the drawn pose lags the simulated one.
+    EXPECT_LT(rb->transform()->position().x, rb->position().x);
+}
+
+// Replays switch bodies between kinematic poses and simulation step by step.
+TEST(RigidbodyTest, SwitchingKinematicKeepsThePoseSetInTheSameStep) {
+    TestWorld w;
+    Rigidbody* rb = MakeBox(w, "Bike", {0, 0, 0});
+    rb->useGravity = false;
+    w.Step();
+    for (int i = 1; i <= 5; ++i) {
+        rb->isKinematic = i % 2 == 1;
+        rb->transform()->SetPosition({static_cast<float>(i), 0, 0});
+        w.Step();
+        EXPECT_NEAR(rb->position().x, static_cast<float>(i), 1e-4f) << i;
+    }
+    rb->isKinematic = false;
+    rb->SetVelocity({0, 0, 3});
+    w.StepFrames(10);
+    EXPECT_NEAR(rb->position().z, 0.6f, 1e-3f);
 }
 
 TEST(RigidbodyTest, TransformEditsTeleportAndLayerOfMovedBodyFollows) {

@@ -30,6 +30,7 @@ void GLTestScene::SetUp() {
     settings.window.hidden = true;
     settings.window.vsync = false;
     settings.window.resizable = false;
+    settings.window.desktopGL = UseDesktopGL();
     std::string error;
     auto created = Graphics::Create(settings, &error);
     if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;

@@ -33,6 +33,8 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Desktop GL 3.3 core instead of OpenGL ES 3.0.
+    virtual bool UseDesktopGL() const { return false; }
 
     // Runs one frame and returns what it drew.
     Image Frame();

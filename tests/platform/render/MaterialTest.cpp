@@ -173,6 +173,25 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{R"({"shader": "Standard", "shininess": 4})",
                                 "unknown member \"shininess\""}));
 
+TEST(ShippedMaterialTest, EveryMaterialInTheAssetsLoadsCleanly) {
+    TestWorld world;
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Application::assetsPath() / "materials")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        auto m = Assets::Load<Material>(entry.path().stem().string(), &error);
+        EXPECT_TRUE(m) << entry.path() << ": " << error;
+        if (m) {
+            EXPECT_FALSE(m->shader()->features().error) << entry.path();
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(world.log().Count(LogLevel::Error), 0u);
+    EXPECT_EQ(world.log().Count(LogLevel::Warning), 0u);
+}
+
 TEST(RendererMaterialTest, InstancesBelongToOneRendererAndCopiesShareUntilTheyAsk) {
     TestWorld world;
     auto shared = std::make_shared<Material>(Shader::Find("Standard"));

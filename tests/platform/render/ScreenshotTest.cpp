@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
@@ -221,6 +222,51 @@ TEST_F(ScreenshotTest, UIDrawsOverTheCamerasWithColourBlendAndClip) {
     EXPECT_TRUE(Near(At(frame, 110, 35), {0, 0, 255}, 3));
 }
 
+TEST_F(ScreenshotTest, ChangedDynamicMeshIsUploadedAgainBeforeItsNextDraw) {
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    auto mesh = Mesh::CreateQuad();
+    mesh->MarkDynamic();
+    mesh->SetColors32(std::vector<Color32>(4, Color32(255, 0, 0, 255)));
+    MakeMesh("Marks", mesh, "Transparent/VertexColorAlpha", Color::white, Vector3::zero);
+    EXPECT_TRUE(Near(AtWorld(Frame(), camera, Vector3::zero), {255, 0, 0}, 2));
+    mesh->SetColors32(std::vector<Color32>(4, Color32(0, 255, 0, 255)));
+    EXPECT_TRUE(Near(AtWorld(Frame(), camera, Vector3::zero), {0, 255, 0}, 2));
+    // Grown past its buffer: a second quad to the right, half transparent.
+    std::vector<Vector3> v = mesh->vertices();
+    for (int i = 0; i < 4; ++i) v.push_back(mesh->vertices()[static_cast<size_t>(i)] + Vector3(0.6f, 0, 0));
+    std::vector<Color32> c(4, Color32(0, 255, 0, 255));
+    c.insert(c.end(), 4, Color32(0, 0, 255, 128));
+    std::vector<int> tri = mesh->triangles();
+    for (int i = 0; i < 6; ++i) tri.push_back(tri[static_cast<size_t>(i)] + 4);
+    mesh->SetVertices(v);
+    mesh->SetColors32(c);
+    ASSERT_TRUE(mesh->SetTriangles(tri));
+    mesh->RecalculateBounds();
+    Image grown = Frame();
+    EXPECT_TRUE(Near(AtWorld(grown, camera, {-0.3f, 0, 0}), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(AtWorld(grown, camera, {0.9f, 0, 0}), {0, 0, 128}, 3));
+    // Vertices cut below what the triangles use: not drawn, said once.
+    world->log().Clear();
+    mesh->SetVertices({{0, 0, 0}});
+    Image cut = Frame();
+    EXPECT_TRUE(Near(AtWorld(cut, camera, {-0.3f, 0, 0}), {0, 0, 0}, 2));
+    EXPECT_EQ(world->log().Count(LogLevel::Error), 1u);
+}
+
+TEST_F(ScreenshotTest, AUIListWithIndicesPastItsVerticesIsNotDrawn) {
+    MakeCamera({0, 0, -2}, {0, 0, 0}, Color::blue);
+    graphics->AddOverlayDrawer([&](UIDrawList& list) {
+        list.vertices = {{{0, 0}, {0, 0}, Color::red}, {{128, 0}, {0, 0}, Color::red}, {{0, 96}, {0, 0}, Color::red}};
+        list.indices = {0, 1, 2, 0, 2, 7};
+        list.commands = {{nullptr, false, 0, 6, false, {}}};
+    });
+    world->log().Clear();
+    Image frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 10, 10), {0, 0, 255}, 2));
+    Frame();
+    EXPECT_EQ(world->log().Count("A UI draw list refers to vertices it does not have; not drawn"), 1u);
+}
+
 TEST_F(ScreenshotTest, SkyboxGradientFillsTheBackground) {
     Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
     camera->clearFlags = CameraClearFlags::Skybox;
@@ -350,6 +396,85 @@ TEST_F(ScreenshotTest, CaptureScreenshotSavesTheFrameAtTheTimeAsked) {
     EXPECT_FALSE(CaptureScreenshot(world->engine(), world->dataFolder() / "missing" / "shot.png",
                                    0.0, &error));
     EXPECT_FALSE(CaptureScreenshot(world->engine(), file, -1.0, &error));
+}
+
+TEST_F(ScreenshotTest, UnknownShaderDrawsInTheErrorColour) {
+    Camera* camera = MakeCamera({0, 0, -3}, {0, 0, 0});
+    world->log().Clear();
+    MakeMesh("Odd", Mesh::CreateCube(), "Nature/Moss", Color::green, Vector3::zero);
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, Vector3::zero), {255, 0, 255}, 2));
+    EXPECT_TRUE(world->log().ContainsSubstring("Nature/Moss"));
+}
+
+TEST_F(ScreenshotTest, WithoutPixelLightsTheSunLightsPerVertexAndCastsNoShadow) {
+    Camera* camera = MakeCamera({0, 3, -5}, {0, 0.3f, 0});
+    MakeSun({50, 150, 0}, true);
+    MakeMesh("Ground", Mesh::CreatePlane(), "Standard", Color::white, Vector3::zero);
+    MakeMesh("Cube", Mesh::CreateCube(), "Standard", Color::red, {0, 0.5f, 0});
+    RenderSettings::pixelLightCount = 0;
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0.4f, 0, -0.85f}), {246, 246, 246}, 12));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0, 1.0f, 0}), {246, 0, 0}, 14));
+}
+
+TEST_F(ScreenshotTest, FogFadesDistantSurfacesToTheFogColour) {
+    RenderSettings::ambientLight = Color::white;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color::blue;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 20;
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
+    MakeMesh("Near", Mesh::CreateQuad(), "Standard", Color::white, {-1, 0, 2});
+    MakeMesh("Half", Mesh::CreateQuad(), "Unlit/Color", Color::white, {4, 0, 10}, {5, 5, 1});
+    Image frame = Frame();
+    // 2 m of 20: 10 % fog; 10 m: half way.
+    Color32 nearPixel = AtWorld(frame, camera, {-1, 0, 2});
+    EXPECT_NEAR(nearPixel.r, 229, 8);
+    EXPECT_GT(nearPixel.b, 250);
+    // Fog goes by the distance from the eye.
+    const auto expected =
+        static_cast<std::uint8_t>(255.0f * (20.0f - Vector3(3, 0, 10).magnitude()) / 20.0f);
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {3, 0, 10}), {expected, expected, 255}, 8));
+}
+
+TEST_F(ScreenshotTest, ReflectiveSurfaceMixesItsReflectionTexture) {
+    RenderSettings::ambientLight = Color::white;
+    auto reflection = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* mirror = MakeCamera({0, 0, 0}, {0, 0, 1}, Color::green);
+    mirror->targetTexture = AssetRef<RenderTexture>(reflection);
+    mirror->cullingMask = 0;
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    camera->depth = 1;
+    MeshRenderer* road =
+        MakeMesh("Road", Mesh::CreateQuad(), "Reflective/Planar", Color::red, Vector3::zero);
+    Material* m = road->sharedMaterial();
+    ASSERT_TRUE(m->HasProperty("_ReflectionTex"));
+    m->SetFloat("_ReflectionStrength", 0.5f);
+    Image plain = Frame();
+    // No reflection yet: the surface's own colour.
+    EXPECT_TRUE(Near(AtWorld(plain, camera, Vector3::zero), {255, 0, 0}, 3));
+    m->SetTexture("_ReflectionTex", reflection.get());
+    Image mixed = Frame();
+    EXPECT_TRUE(Near(AtWorld(mixed, camera, Vector3::zero), {128, 128, 0}, 4));
+}
+
+class DesktopGLTest : public GLTestScene {
+protected:
+    bool UseDesktopGL() const override { return true; }
+};
+
+TEST_F(DesktopGLTest, SameShadersDrawTheLitCubeAndItsShadow) {
+    EXPECT_FALSE(graphics->window()->isGLES());
+    Camera* camera = MakeCamera({0, 3, -5}, {0, 0.3f, 0});
+    MakeSun({50, 150, 0}, true);
+    MakeMesh("Ground", Mesh::CreatePlane(), "Standard", Color::white, Vector3::zero);
+    MakeMesh("Cube", Mesh::CreateCube(), "Standard", Color::red, {0, 0.5f, 0});
+    Image frame = Frame();
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {-2.5f, 0, -1.5f}), {246, 246, 246}, 12));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0.4f, 0, -0.85f}), {51, 51, 51}, 16));
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {0, 1.0f, 0}), {246, 0, 0}, 14));
 }
 
 }

@@ -1,0 +1,105 @@
+#include "platform/ui/EngineUIInput.h"
+
+#include <gtest/gtest.h>
+
+#include "UITestScene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace engine::ui {
+namespace {
+
+// The event system on the engine's own input, driven as a player would.
+class EngineUIInputTest : public ::testing::Test {
+protected:
+    test::UITestScene s;
+    Button* button = nullptr;
+    int clicks = 0;
+
+    void SetUp() override {
+        InputSystem::Get();
+        s.events->SetInputSource(nullptr);  // back to the engine's input
+        button = s.Box("Pause", Rect(100, 100, 100, 100))->gameObject()->AddComponent<Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+    }
+    void TearDown() override { ScriptedInput::ReleaseAll(); }
+};
+
+TEST_F(EngineUIInputTest, MouseAndFingersPressButtons) {
+    ScriptedInput::MoveMouse({150, 150});
+    s.world.Step();
+    ScriptedInput::SetMouseButton(0, true);
+    s.world.Step();
+    ScriptedInput::SetMouseButton(0, false);
+    s.world.Step();
+    EXPECT_EQ(clicks, 1);
+
+    ScriptedInput::TouchDown(0, {120, 180});
+    s.world.Step();
+    ScriptedInput::TouchUp(0);
+    s.world.Step();
+    s.world.Step();
+    EXPECT_EQ(clicks, 2);
+    // A finger elsewhere presses nothing.
+    ScriptedInput::TouchDown(0, {500, 500});
+    s.world.Step();
+    ScriptedInput::TouchUp(0);
+    s.world.Step();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EngineUIInputTest, KeysNavigateSubmitAndType) {
+    auto* field = s.Box("Name", Rect(100, 300, 300, 40))->gameObject()->AddComponent<InputField>();
+    auto* label = s.Element("Text", Rect(0, 0, 300, 40), field->gameObject())->AddComponent<Text>();
+    label->raycastTarget = false;
+    field->textComponent = Ref<Text>(label);
+
+    s.events->SetSelectedGameObject(button->gameObject());
+    ScriptedInput::TapKey(KeyCode::Return);
+    s.world.Step();
+    EXPECT_EQ(clicks, 1);
+    // Up arrow moves to the field above; Enter starts editing.
+    ScriptedInput::PressKey(KeyCode::UpArrow);
+    s.world.Step();
+    ScriptedInput::ReleaseKey(KeyCode::UpArrow);
+    s.world.Step();
+    EXPECT_EQ(s.events->currentSelectedGameObject(), field->gameObject());
+    ScriptedInput::TapKey(KeyCode::Return);
+    s.world.Step();
+    ASSERT_TRUE(field->isFocused());
+    ScriptedInput::TypeText("Ace");
+    s.world.Step();
+    EXPECT_EQ(field->text, "Ace");
+    ScriptedInput::TypeText("\b");
+    s.world.Step();
+    EXPECT_EQ(field->text, "Ac");
+    ScriptedInput::TapKey(KeyCode::Return);
+    s.world.Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text, "Ac");
+    // Editing again and escaping restores the text from before.
+    ScriptedInput::TapKey(KeyCode::Return);
+    s.world.Step();
+    ASSERT_TRUE(field->isFocused());
+    ScriptedInput::TypeText("e");
+    s.world.Step();
+    ScriptedInput::TapKey(KeyCode::Escape);
+    s.world.Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text, "Ac");
+}
+
+TEST(EngineUIInputAlone, WithoutAnInputModuleNothingIsReported) {
+    test::UITestScene s;
+    EngineUIInput input;
+    UIInputFrame frame;
+    input.Read(frame);
+    EXPECT_TRUE(frame.pointers.empty());
+    EXPECT_FALSE(frame.submit);
+}
+
+}
+}

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analytics/AnalyticsLogger.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "race/CheckpointContainer.h"
+#include "race/PlayerData.h"
+#include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
+#include "race/RaceSeams.h"
+#include "race/RankManager.h"
+#include "race/SpawnpointContainer.h"
+#include "race/Statistics.h"
+#include "race/WaypointCircuit.h"
+#include "support/TestWorld.h"
+
+namespace leanline::test {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// Stand-ins for the subsystems around the race: each records what the race asked of it.
+
+struct FakeRaceUI : engine::Behaviour, RaceUISeam {
+    std::vector<RaceState> panelStates;  // the race state at each UpdateUIPanels
+    struct Timed {
+        double gameTime;
+        double realTime;
+        std::string text;
+    };
+    std::vector<Timed> countdownTexts;
+    std::vector<std::string> infos;
+    std::vector<float> infoSeconds;
+    std::vector<std::string> finishedTexts;
+    int panelClears = 0;
+    std::vector<std::vector<std::string>> rewardTexts;
+    std::vector<float> fadeOuts;
+
+    void UpdateUIPanels() override {
+        panelStates.push_back(RaceManager::instance ? RaceManager::instance->_raceState
+                                                    : RaceState::StartingGrid);
+    }
+    void SetCountDownText(const std::string& value) override {
+        countdownTexts.push_back({engine::Time::time(), engine::Time::unscaledTime(), value});
+    }
+    void DisableRacePanelChildren() override { ++panelClears; }
+    void SetFinishedText(const std::string& word) override { finishedTexts.push_back(word); }
+    void ShowRaceInfo(const std::string& info, float seconds, const engine::Color&) override {
+        infos.push_back(info);
+        infoSeconds.push_back(seconds);
+    }
+    void SetRewardText(const std::string& currency, const std::string& vehicle,
+                       const std::string& track) override {
+        rewardTexts.push_back({currency, vehicle, track});
+    }
+    engine::Routine ScreenFadeOut(float speed) override {
+        fadeOuts.push_back(speed);
+        co_return;
+    }
+};
+
+struct FakeCameras : engine::Behaviour, RaceCameraSeam {
+    std::vector<std::string> calls;
+    void ActivatePlayerCamera() override { calls.push_back("player"); }
+    void ActivateStartingGridCamera() override { calls.push_back("grid"); }
+    void ActivateCinematicCamera() override { calls.push_back("cinematic"); }
+    void ActivateFinishCinematicCamera() override { calls.push_back("finish"); }
+};
+
+struct FakeSound : engine::Behaviour, RaceSoundSeam {
+    MusicStart start = MusicStart::Immediate;
+    int musicStarts = 0;
+    std::vector<RaceSoundClip> played;
+    int volumeRestores = 0;
+    std::vector<float> listenerVolumes;
+    MusicStart musicStart() const override { return start; }
+    void SetMusicStart(MusicStart value) override { start = value; }
+    void StartMusic() override { ++musicStarts; }
+    void PlayDefaultSound(RaceSoundClip clip) override { played.push_back(clip); }
+    void SetVolume() override { ++volumeRestores; }
+    void SetListenerVolume(float volume) override { listenerVolumes.push_back(volume); }
+};
+
+struct FakeAds : engine::Behaviour, RaceAdsSeam {
+    std::vector<std::pair<double, int>> interstitials;  // game time, scene index
+    void ShowInterstitial(int sceneIndex) override {
+        interstitials.emplace_back(engine::Time::time(), sceneIndex);
+    }
+};
+
+struct FakeReplay : engine::Behaviour, RaceReplaySeam {
+    std::vector<Statistics*> recorded;
+    bool recording = false;
+    bool playing = false;
+    int frames = 0;
+    void GetRacersAndStartRecording(const std::vector<Statistics*>& racers) override {
+        recorded = racers;
+        recording = true;
+    }
+    void StopRecording() override { recording = false; }
+    int TotalFrames() const override { return frames; }
+    void StartPlayback() override { playing = true; }
+    std::vector<GameObject*> RecordedRacers() const override {
+        std::vector<GameObject*> out;
+        for (Statistics* s : recorded)
+            out.push_back(s->gameObject());
+        return out;
+    }
+};
+
+struct FakeVehicle : engine::Behaviour, RacerVehicleSeam {
+    bool controllable = false;
+    float speed = 0.0f;
+    void SetControllable(bool value) override { controllable = value; }
+    float CurrentSpeed() const override { return speed; }
+};
+
+struct FakeDrift : engine::Behaviour, RacerDriftSeam {
+    float points = 0.0f;
+    float TotalDriftPoints() const override { return points; }
+};
+
+struct FakeGhost : engine::Behaviour, RacerGhostSeam {
+    std::vector<std::pair<bool, bool>> calls;  // first lap, beat the last lap
+    void GhostVehicleLogic(Statistics&, bool firstLap, bool beatLastLap) override {
+        calls.emplace_back(firstLap, beatLastLap);
+    }
+};
+
+struct FakeLevel : engine::Behaviour, RaceLevelSeam {
+    std::vector<engine::AssetRef<engine::Prefab>> templates;
+    const std::vector<engine::AssetRef<engine::Prefab>>& playersPrefabs() const override {
+        return templates;
+    }
+};
+
+// Racer placement and knock-outs as the tests need them: records every call;
+// SpawnRacers runs `spawn` when given.
+struct FakeRules : RaceRulesSeam {
+    std::function<void(RaceManager&)> spawn;
+    int spawnCalls = 0;
+    std::vector<GameObject*> inputDisabled;
+    int eliminationTicks = 0;
+    Statistics* lastPlace = nullptr;
+    std::vector<Statistics*> knockedOut;
+    struct Respawn {
+        GameObject* racer;
+        GameObject* node;
+        float seconds;
+    };
+    std::vector<Respawn> respawns;
+
+    FakeRules() { RaceSeams::rules = this; }
+    ~FakeRules() override { RaceSeams::rules = nullptr; }
+    void SpawnRacers(RaceManager& race) override {
+        ++spawnCalls;
+        if (spawn) spawn(race);
+    }
+    void DisableRacerInput(RaceManager&, GameObject& racer) override {
+        inputDisabled.push_back(&racer);
+    }
+    void CalculateEliminationTime(RaceManager&) override { ++eliminationTicks; }
+    Statistics* GetLastPlace(RaceManager&) override { return lastPlace; }
+    void KnockoutRacer(RaceManager&, Statistics& racer) override { knockedOut.push_back(&racer); }
+    void RespawnRacer(RaceManager&, GameObject& racer, GameObject* node, float seconds) override {
+        respawns.push_back({&racer, node, seconds});
+    }
+};
+
+// Records analytics events while it lives.
+struct AnalyticsRecorder {
+    struct Event {
+        std::string name, parameterName, parameterValue;
+    };
+    std::vector<Event> events;
+    AnalyticsRecorder() {
+        AnalyticsLogger::SetSink(
+            [this](std::string_view n, std::string_view p, std::string_view v) {
+                events.push_back({std::string(n), std::string(p), std::string(v)});
+            });
+    }
+    ~AnalyticsRecorder() { AnalyticsLogger::SetSink(nullptr); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            out.push_back(e.name);
+        return out;
+    }
+};
+
+// Resets the process-wide race values around each test.
+struct RaceStateGuard {
+    RaceStateGuard() { Reset(); }
+    ~RaceStateGuard() { Reset(); }
+    static void Reset() {
+        RaceSeams::Reset();
+        PlayerData::currency = 0;
+        PlayerData::startingCurrency = 0;
+    }
+};
+
+// The corners of a 100 x 100 square, driven x = 0 first, then towards +z.
+inline std::vector<Vector3> Square() {
+    return {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
+}
+
+inline WaypointCircuit* BuildCircuit(engine::test::TestWorld& world,
+                                     const std::vector<Vector3>& points,
+                                     const std::string& name = "Circuit") {
+    GameObject* root = world.Create(name);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        GameObject* node = world.Create("Waypoint " + std::to_string(i), root);
+        node->transform()->SetPosition(points[i]);
+    }
+    return root->AddComponent<WaypointCircuit>();
+}
+
+// A racer as the vehicle templates make them: a record, a tracker and a vehicle.
+inline Statistics* MakeRacer(engine::test::TestWorld& world, const std::string& name, bool player,
+                             const Vector3& position = Vector3::zero) {
+    GameObject* go = world.Create(name);
+    go->tag = player ? "Player" : "Opponent";
+    go->transform()->SetPosition(position);
+    go->AddComponent<FakeVehicle>();
+    auto* stats = go->AddComponent<Statistics>();
+    stats->racerDetails.racerName = name;
+    go->AddComponent<ProgressTracker>();
+    return stats;
+}
+
+// A whole track: circuit on the square, a grid behind the first waypoint, a
+// checkpoint container, the finish line at the first waypoint, the rank manager
+// and the race manager (its Awake runs before `configure` returns control; its
+// Start at the first step).
+struct TrackScene {
+    WaypointCircuit* circuit = nullptr;
+    GameObject* grid = nullptr;
+    GameObject* checkpoints = nullptr;
+    GameObject* finishLine = nullptr;
+    RankManager* ranks = nullptr;
+    RaceManager* race = nullptr;
+
+    explicit TrackScene(engine::test::TestWorld& world, int gridSlots = 4) {
+        circuit = BuildCircuit(world, Square());
+        grid = world.Create("Grid");
+        grid->AddComponent<SpawnpointContainer>();
+        for (int i = 0; i < gridSlots; ++i) {
+            GameObject* slot = world.Create("Slot " + std::to_string(i + 1), grid);
+            slot->transform()->SetPosition(circuit->GetRoutePosition(-40.0f - 10.0f * i));
+        }
+        checkpoints = world.Create("Checkpoints");
+        checkpoints->AddComponent<CheckpointContainer>();
+        finishLine = world.Create("Finish Line");
+        finishLine->tag = "FinishLine";
+        ranks = world.Create("Rank Manager")->AddComponent<RankManager>();
+        race = world.Create("Race Manager")->AddComponent<RaceManager>();
+    }
+
+    // Where a distance along the circuit lies, facing along it.
+    void Place(GameObject& racer, float distance) const {
+        RoutePoint p = circuit->GetRoutePoint(distance);
+        racer.transform()->SetPosition(p.position);
+        racer.transform()->SetRotation(engine::Quaternion::LookRotation(p.direction));
+    }
+};
+
+}

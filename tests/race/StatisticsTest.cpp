@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneManager.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/services/Application.h"
+#include "race/Checkpoint.h"
+#include "race/RaceTestSupport.h"
+#include "race/TypedPrefs.h"
+#include "support/TempFolder.h"
+
+namespace leanline::test {
+namespace {
+
+using engine::PlayerPrefs;
+
+// One racer on the square track, ridden by the test along the circuit. The
+// finish line sits at the first waypoint (distance 0 of every lap).
+class StatisticsTest : public ::testing::Test {
+protected:
+    StatisticsTest() {
+        ui_ = world_.Create("UI")->AddComponent<FakeRaceUI>();
+        sound_ = world_.Create("Sound")->AddComponent<FakeSound>();
+    }
+
+    // Builds the track, the racer and runs the first frame (the Starts).
+    Statistics* Begin(RaceType type = RaceType::Circuit, bool player = true) {
+        track_ = std::make_unique<TrackScene>(world_);
+        track_->race->_raceType = type;
+        racer_ = MakeRacer(world_, player ? "Player" : "Rival", player);
+        distance_ = -40.0f;
+        track_->Place(*racer_->gameObject(), distance_);
+        world_.Step();
+        track_->ranks->RefreshRacerCount();
+        track_->race->raceStarted = true;
+        return racer_;
+    }
+
+    // Rides to `to` at `speed` units per second, touching the finish line when
+    // passing it.
+    void Ride(float to, float speed = 40.0f) {
+        while (distance_ < to) {
+            float next = distance_ + speed * 0.02f;
+            bool crosses = std::floor(next / 400.0f) > std::floor(distance_ / 400.0f);
+            distance_ = next;
+            track_->Place(*racer_->gameObject(), distance_);
+            world_.Step();
+            if (crosses) racer_->TriggerEntered(*track_->finishLine);
+        }
+    }
+
+    GameObject* AddCheckpoint(CheckpointType type, float at, float timeToAdd = 10.0f) {
+        GameObject* go = world_.Create("Checkpoint", track_->checkpoints);
+        go->transform()->SetPosition(track_->circuit->GetRoutePosition(at));
+        auto* cp = go->AddComponent<Checkpoint>();
+        cp->checkpointType = type;
+        cp->timeToAdd = timeToAdd;
+        return go;
+    }
+
+    RaceStateGuard guard_;
+    engine::test::TestWorld world_;
+    FakeRules rules_;
+    FakeRaceUI* ui_;
+    FakeSound* sound_;
+    std::unique_ptr<TrackScene> track_;
+    Statistics* racer_ = nullptr;
+    float distance_ = 0;
+};
+
+TEST_F(StatisticsTest, StartTakesThePathFromTheCircuitAndStartsOnLapOne) {
+    Statistics& s = *Begin();
+    ASSERT_EQ(s.path.size(), 4u);
+    EXPECT_EQ(s.path[0]->name, "Waypoint 0");
+    EXPECT_EQ(s.passednodes.size(), 4u);
+    EXPECT_EQ(s.lap, 1);
+    EXPECT_FALSE(s.infiniteLaps);
+}
+
+TEST_F(StatisticsTest, LapsCountAtTheFinishLineOnlyAfterTheLastWaypoint) {
+    Statistics& s = *Begin();
+    // Leaving the grid crosses the line before any waypoint: no lap.
+    Ride(20);
+    EXPECT_EQ(s.lap, 1);
+    EXPECT_EQ(world_.log().Count("FinishTriggered"), 1u);
+    EXPECT_TRUE(s.passednodes[0]);
+
+    Ride(410);
+    EXPECT_EQ(s.lap, 2);
+    EXPECT_TRUE(world_.log().Contains("Lap = 2 Total Laps 3"));
+    auto finalLaps = [&] { return std::count(ui_->infos.begin(), ui_->infos.end(), "Final Lap!"); };
+    EXPECT_EQ(finalLaps(), 0);
+
+    Ride(810);
+    EXPECT_EQ(s.lap, 3);
+    ASSERT_EQ(finalLaps(), 1);
+    EXPECT_EQ(ui_->infos.back(), "Final Lap!");
+    EXPECT_EQ(ui_->infoSeconds.back(), 2.0f);
+    EXPECT_FALSE(s.finishedRace);
+
+    Ride(1210);
+    EXPECT_EQ(s.lap, 4);
+    EXPECT_TRUE(s.finishedRace);
+    EXPECT_TRUE(track_->race->raceCompleted);
+    EXPECT_EQ(track_->race->playerRank, 1);
+    // The clocks stand still once finished.
+    float total = s.totalTimeCounter;
+    world_.StepFrames(10);
+    EXPECT_EQ(s.totalTimeCounter, total);
+}
+
+TEST_F(StatisticsTest, AShortcutPastTheLastWaypointsCountsNoLap) {
+    Statistics& s = *Begin();
+    Ride(150);
+    distance_ = 395;  // straight to the line, leaving waypoints 2 and 3 out
+    Ride(405);
+    EXPECT_EQ(s.lap, 1);
+    EXPECT_FALSE(s.passedAllNodes);
+}
+
+TEST_F(StatisticsTest, TheFinishLineLocksForHalfASecondAfterEachContact) {
+    Statistics& s = *Begin();
+    auto armLastWaypoint = [&] {
+        s.passednodes.back() = true;
+        world_.Step();
+        ASSERT_TRUE(s.passedAllNodes);
+    };
+    armLastWaypoint();
+    s.TriggerEntered(*track_->finishLine);
+    EXPECT_EQ(s.lap, 2);
+    armLastWaypoint();
+    world_.StepSeconds(0.28);  // a second contact 0.3 seconds after the first
+    s.TriggerEntered(*track_->finishLine);
+    EXPECT_EQ(s.lap, 2);
+    world_.StepSeconds(0.5);
+    armLastWaypoint();
+    s.TriggerEntered(*track_->finishLine);
+    EXPECT_EQ(s.lap, 3);
+}
+
+TEST_F(StatisticsTest, ATimeTrialNeverFinishesByLaps) {
+    Statistics& s = *Begin(RaceType::TimeTrial);
+    EXPECT_TRUE(s.infiniteLaps);
+    Ride(400 * 5 + 10, 80.0f);
+    EXPECT_EQ(s.lap, 6);
+    EXPECT_FALSE(s.finishedRace);
+    EXPECT_TRUE(ui_->infos.empty() || ui_->infos.back() != "Final Lap!");
+}
+
+TEST_F(StatisticsTest, LapClocksRestartEachLapAndTheBestLapFeedsTheGhost) {
+    Begin();
+    auto* ghost = racer_->gameObject()->AddComponent<FakeGhost>();
+    Ride(400, 40.0f);  // 440 units from the grid: 11 s
+    EXPECT_NEAR(racer_->prevLapCounter, 11.0f, 0.05f);
+    EXPECT_NEAR(racer_->bestLapCounter, 11.0f, 0.05f);
+    EXPECT_LT(racer_->lapTimeCounter, 0.05f);
+    Ride(800, 50.0f);  // 8 s
+    EXPECT_NEAR(racer_->bestLapCounter, 8.0f, 0.05f);
+    EXPECT_EQ(racer_->bestLapTime, RaceManager::FormatTime(racer_->bestLapCounter));
+    EXPECT_EQ(racer_->prevLapTime.substr(0, 5), "00:07");
+    Ride(1200, 20.0f);  // 20 s
+    EXPECT_NEAR(racer_->bestLapCounter, 8.0f, 0.05f);
+    EXPECT_NEAR(racer_->totalTimeCounter, 39.0f, 0.1f);
+    EXPECT_EQ(ghost->calls,
+              (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, false}}));
+}
+
+TEST_F(StatisticsTest, BestLapTimesAreKeptPerSceneAndOnlyForThePlayer) {
+    engine::test::TempFolder assets;
+    for (const char* scene : {"Harbour", "Canyon", "Dunes"})
+        assets.Write(std::string("scenes/") + scene + ".json", "{\"objects\": []}");
+    engine::Application::SetAssetsPath(assets.path());
+
+    struct Lap {
+        const char* scene;
+        float seconds;
+        float storedAfter;
+        bool announced;
+    };
+    const Lap laps[] = {
+        {"Harbour", 50.0f, 50.0f, true},  // the first lap on a track is always its best
+        {"Harbour", 60.0f, 50.0f, false}, {"Harbour", 40.0f, 40.0f, true},
+        {"Canyon", 70.0f, 70.0f, true},  // another track keeps its own time
+        {"Dunes", 80.0f, 80.0f, true},   // a damaged stored time counts as none
+    };
+    PlayerPrefs::SetString("BestTimeFloatDunes", "fast");
+    // Each lap is ridden in a freshly loaded scene of its own, with its own interface.
+    engine::Object::DestroyImmediate(ui_->gameObject());
+    for (const Lap& lap : laps) {
+        SCOPED_TRACE(std::string(lap.scene) + " " + std::to_string(lap.seconds));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(lap.scene));
+        ui_ = world_.Create("UI")->AddComponent<FakeRaceUI>();
+        Statistics& s = *Begin();
+        Statistics* rival = MakeRacer(world_, "Rival", false);
+        world_.Step();
+        s.lapTimeCounter = lap.seconds;
+        s.NewLap();
+        rival->lapTimeCounter = 1.0f;
+        rival->NewLap();
+        EXPECT_EQ(TypedPrefs::Float(std::string("BestTimeFloat") + lap.scene), lap.storedAfter);
+        EXPECT_EQ(PlayerPrefs::GetString(std::string("BestTime") + lap.scene),
+                  RaceManager::FormatTime(lap.storedAfter));
+        EXPECT_EQ(ui_->infos, lap.announced ? std::vector<std::string>{"New best time!"}
+                                            : std::vector<std::string>{});
+    }
+    EXPECT_EQ(TypedPrefs::Float("BestTimeFloatHarbour"), 40.0f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("BestTimeFloat"));
+}
+
+TEST_F(StatisticsTest, CheckpointRaceClockCountsDownGainsTimeAndTimesOut) {
+    track_ = nullptr;
+    Statistics* s = nullptr;
+    {
+        track_ = std::make_unique<TrackScene>(world_);
+        track_->race->_raceType = RaceType::Checkpoints;
+        track_->race->initialCheckpointTime = 10.0f;
+        racer_ = MakeRacer(world_, "Player", true);
+        s = racer_;
+    }
+    GameObject* timeCp = AddCheckpoint(CheckpointType::TimeCheckpoint, 100, 10.0f);
+    GameObject* trap = AddCheckpoint(CheckpointType::Speedtrap, 200);
+    world_.Step();
+    track_->race->raceStarted = true;
+    ASSERT_EQ(s->checkpoints.size(), 1u);
+    EXPECT_EQ(s->checkpoints[0].get(), timeCp);
+    EXPECT_FLOAT_EQ(s->lapTimeCounter, 10.0f);
+    EXPECT_EQ(track_->race->timerType, TimerType::CountDown);
+
+    world_.StepSeconds(4.0);
+    s->TriggerEntered(*timeCp);
+    EXPECT_NEAR(s->lapTimeCounter, 16.0f, 0.03f);
+    EXPECT_EQ(s->checkpoint, 1);
+    EXPECT_EQ(ui_->infos, std::vector<std::string>{"+ 00:10:00"});
+    EXPECT_EQ(ui_->infoSeconds.back(), 1.0f);
+    EXPECT_EQ(sound_->played, std::vector<RaceSoundClip>{RaceSoundClip::checkpointSound});
+    // Once per lap, and a speed trap does not count in this race type.
+    world_.StepSeconds(1.0);
+    s->TriggerEntered(*timeCp);
+    s->TriggerEntered(*trap);
+    EXPECT_EQ(s->checkpoint, 1);
+    EXPECT_EQ(s->speedRecord, 0.0f);
+
+    world_.StepSeconds(16.0);
+    EXPECT_TRUE(s->knockedOut);
+    EXPECT_EQ(rules_.knockedOut, std::vector<Statistics*>{s});
+    float clock = s->lapTimeCounter;
+    EXPECT_LE(clock, 0.0f);
+    world_.StepSeconds(1.0);
+    EXPECT_EQ(s->lapTimeCounter, clock);
+}
+
+TEST_F(StatisticsTest, SpeedTrapsAddTheVehiclesSpeedOnlyInSpeedTrapRaces) {
+    for (RaceType type : {RaceType::SpeedTrap, RaceType::Circuit}) {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        FakeRules rules;
+        auto* ui = world.Create("UI")->AddComponent<FakeRaceUI>();
+        auto* sound = world.Create("Sound")->AddComponent<FakeSound>();
+        TrackScene track(world);
+        track.race->_raceType = type;
+        GameObject* trap = world.Create("Trap", track.checkpoints);
+        trap->AddComponent<Checkpoint>()->checkpointType = CheckpointType::Speedtrap;
+        Statistics* s = MakeRacer(world, "Player", true);
+        s->GetComponent<FakeVehicle>()->speed = 87.34521f;
+        world.Step();
+        track.race->raceStarted = true;
+        s->TriggerEntered(*trap);
+        SCOPED_TRACE(std::string(engine::EnumName(type)));
+        if (type == RaceType::SpeedTrap) {
+            EXPECT_FLOAT_EQ(s->speedRecord, 87.34521f);
+            EXPECT_EQ(ui->infos, std::vector<std::string>{"+ 87.34521 mph"});
+            EXPECT_EQ(sound->played, std::vector<RaceSoundClip>{RaceSoundClip::speedTrapSound});
+        } else {
+            EXPECT_EQ(s->speedRecord, 0.0f);
+            EXPECT_TRUE(ui->infos.empty());
+        }
+        // The checkpoint lock engages either way.
+        EXPECT_TRUE(s->checkpointTriggered);
+    }
+}
+
+TEST_F(StatisticsTest, CountDownClocksByRaceType) {
+    struct Case {
+        RaceType type;
+        bool timeLimit;
+        float start;
+        bool finishesAtZero;
+    };
+    const Case cases[] = {
+        {RaceType::Elimination, false, 2.0f, false},  // runs on below zero
+        {RaceType::Drift, true, 2.0f, true},          // the drift clock ends the race
+        {RaceType::Drift, false, 0.0f, false},        // counts up
+    };
+    for (const Case& c : cases) {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        FakeRules rules;
+        TrackScene track(world);
+        track.race->_raceType = c.type;
+        track.race->timeLimit = c.timeLimit;
+        track.race->eliminationTime = 2.0f;
+        track.race->driftTimeLimit = 2.0f;
+        Statistics* s = MakeRacer(world, "Player", true);
+        world.Step();
+        SCOPED_TRACE(std::string(engine::EnumName(c.type)));
+        EXPECT_FLOAT_EQ(s->lapTimeCounter, c.start);
+        track.race->raceStarted = true;
+        world.StepSeconds(3.0);
+        EXPECT_EQ(s->finishedRace, c.finishesAtZero);
+        EXPECT_EQ(track.race->raceCompleted, c.finishesAtZero);
+        EXPECT_FALSE(s->knockedOut);
+        if (c.type == RaceType::Elimination) {
+            EXPECT_NEAR(s->lapTimeCounter, -1.0f, 0.05f);
+        }
+        if (!c.timeLimit && c.type == RaceType::Drift) {
+            EXPECT_NEAR(s->lapTimeCounter, 3.0f, 0.05f);
+        }
+    }
+}
+
+TEST_F(StatisticsTest, RidingAgainstTheTrackIsFlaggedAfterASecondAboveFiveUnitsPerSecond) {
+    for (float speed : {6.0f, 4.0f}) {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        FakeRules rules;
+        TrackScene track(world);
+        track.race->forceWrongwayRespawn = true;
+        Statistics* s = MakeRacer(world, "Rival", false);
+        float d = 160.0f;
+        auto place = [&] {
+            RoutePoint p = track.circuit->GetRoutePoint(d);
+            s->transform()->SetPosition(p.position);
+            s->transform()->SetRotation(engine::Quaternion::LookRotation(-p.direction));
+        };
+        place();
+        s->GetComponent<ProgressTracker>()->progressDistance = d;
+        world.Step();
+        bool flaggedEarly = false;
+        for (int frame = 0; frame < 350; ++frame) {
+            d -= speed * 0.02f;
+            place();
+            world.Step();
+            if (frame < 45) flaggedEarly = flaggedEarly || s->goingWrongway;
+        }
+        SCOPED_TRACE(speed);
+        EXPECT_FALSE(flaggedEarly);
+        EXPECT_EQ(s->goingWrongway, speed > 5.0f);
+        // Going the wrong way for 5 seconds with the forced respawn on puts it back.
+        EXPECT_EQ(rules.respawns.size(), speed > 5.0f ? 1u : 0u);
+    }
+}
+
+TEST_F(StatisticsTest, ARacerOnItsSideForFiveSecondsIsPutBackOnItsLastWaypoint) {
+    struct Case {
+        bool finished;
+        bool knockedOut;
+        bool respawned;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        FakeRules rules;
+        TrackScene track(world);
+        Statistics* s = MakeRacer(world, "Rival", false);
+        world.Step();
+        s->finishedRace = c.finished;
+        s->knockedOut = c.knockedOut;
+        s->lastPassedNode = s->path[2];
+        s->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 90));
+        world.StepSeconds(4.9);
+        EXPECT_TRUE(rules.respawns.empty());
+        world.StepSeconds(0.2);
+        ASSERT_EQ(rules.respawns.size(), c.respawned ? 1u : 0u);
+        if (c.respawned) {
+            EXPECT_EQ(rules.respawns[0].racer, s->gameObject());
+            EXPECT_EQ(rules.respawns[0].node, s->path[2].get());
+            EXPECT_EQ(rules.respawns[0].seconds, 3.0f);
+            EXPECT_LT(s->reviveTimer, 0.1f);
+        }
+    }
+}
+
+TEST_F(StatisticsTest, LapKnockoutTakesOutTheLastWhenTheSecondToLastCompletesALap) {
+    struct Case {
+        int rank;
+        bool knocksOut;
+    };
+    for (const Case& c : {Case{2, true}, Case{1, false}, Case{3, false}}) {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        FakeRules rules;
+        TrackScene track(world);
+        track.race->_raceType = RaceType::LapKnockout;
+        track.race->totalRacers = 3;
+        Statistics* a = MakeRacer(world, "A", false);
+        MakeRacer(world, "B", false);
+        Statistics* last = MakeRacer(world, "C", false);
+        world.Step();
+        track.ranks->RefreshRacerCount();
+        ASSERT_EQ(track.ranks->currentRacers, 3);
+        rules.lastPlace = last;
+        a->rank = c.rank;
+        a->NewLap();
+        SCOPED_TRACE(c.rank);
+        EXPECT_EQ(rules.knockedOut,
+                  c.knocksOut ? std::vector<Statistics*>{last} : std::vector<Statistics*>{});
+    }
+}
+
+TEST_F(StatisticsTest, AFinishedRacerStopsWhenItMayNotRideOn) {
+    Statistics& s = *Begin(RaceType::Circuit, false);
+    track_->race->continueAfterFinish = false;
+    s.FinishRace();
+    s.FinishRace();
+    EXPECT_TRUE(s.finishedRace);
+    EXPECT_EQ(rules_.inputDisabled, std::vector<GameObject*>{s.gameObject()});
+    // An opponent's finish is not the player's.
+    EXPECT_FALSE(track_->race->raceCompleted);
+}
+
+TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {
+    BuildCircuit(world_, Square());
+    Statistics* s = MakeRacer(world_, "Lonely", false);
+    world_.Step();
+    EXPECT_FALSE(s->enabled());
+    EXPECT_TRUE(s->path.empty());
+}
+
+}
+}
