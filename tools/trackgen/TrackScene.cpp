@@ -107,7 +107,7 @@ ObjectSpec TrackPiece(const char* name, const char* layer, const std::string& me
     spec.layer = layer;
     Drawn(mesh, material, spec.components);
     spec.components.push_back(
-        Component("MeshCollider", Fields({{"sharedMesh", mesh}, {"sharedMaterial", surface}})));
+        Component("MeshCollider", Fields({{"mesh", mesh}, {"material", surface}})));
     return spec;
 }
 

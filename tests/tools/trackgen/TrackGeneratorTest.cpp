@@ -107,7 +107,7 @@ TEST(TrackGeneratorTest, TheSceneReferencesOnlyObjectsItHolds) {
     EXPECT_TRUE(FieldsOf(*finish, "BoxCollider")->Find("isTrigger")->AsBool());
     const DataValue* road = FindPath(t.scene, "Collider-Road");
     EXPECT_EQ(road->Find("layer")->AsString(), "Track");
-    EXPECT_EQ(FieldsOf(*road, "MeshCollider")->Find("sharedMesh")->AsString(), "Stadium-Road");
+    EXPECT_EQ(FieldsOf(*road, "MeshCollider")->Find("mesh")->AsString(), "Stadium-Road");
     EXPECT_EQ(FieldsOf(*road, "MeshFilter")->Find("mesh")->AsString(), "Stadium-Road");
 }
 
