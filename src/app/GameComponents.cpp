@@ -3,6 +3,15 @@
 #include <mutex>
 
 #include "app/DemoMover.h"
+#include "camera/CameraManager.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
+#include "camera/PlayerCamera.h"
+#include "control/InputManager.h"
+#include "control/MobileControlManager.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "control/UIButton.h"
 #include "platform/data/ComponentRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
@@ -19,6 +28,12 @@
 #include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
+#include "vehicle/Motorbike_Controller.h"
+#include "vehicle/NitroManager.h"
+#include "vehicle/Skidmark.h"
+#include "vehicle/SurfaceManager.h"
+#include "vehicle/VehicleNitro.h"
+#include "vehicle/Wheels.h"
 
 namespace leanline {
 
@@ -40,9 +55,24 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<RankManager>("RankManager");
         ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
         ComponentRegistry::Register<DriftPointController>("DriftPointController");
+        ComponentRegistry::Register<CameraManager>("CameraManager");
+        ComponentRegistry::Register<PlayerCamera>("PlayerCamera");
+        ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
+        ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
+        ComponentRegistry::Register<Wheels>("Wheels");
+        ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
+        ComponentRegistry::Register<Skidmark>("Skidmark");
+        ComponentRegistry::Register<NitroManager>("NitroManager");
+        ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
+        ComponentRegistry::Register<InputManager>("InputManager");
+        ComponentRegistry::Register<PlayerControl>("PlayerControl");
+        ComponentRegistry::Register<UIButton>("UIButton");
+        ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
+        ComponentRegistry::Register<OpponentControl>("OpponentControl");
+        RaceRules::Install();
     });
-    RaceRules::Install();
 }
 
 }

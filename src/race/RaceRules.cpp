@@ -11,7 +11,8 @@ RaceRules& RaceRules::Get() {
 }
 
 void RaceRules::Install() {
-    RaceSeams::rules = &Get();
+    // Rules installed before (a test's stand-in) stay.
+    if (!RaceSeams::rules) RaceSeams::rules = &Get();
 }
 
 void RaceRules::SpawnRacers(RaceManager& race) {

@@ -9,7 +9,7 @@ namespace leanline {
 class RaceRules final : public RaceRulesSeam {
 public:
     static RaceRules& Get();
-    // Makes these the rules every race manager uses.
+    // Makes these the rules every race manager uses, unless others were installed.
     static void Install();
 
     void SpawnRacers(RaceManager& race) override;

@@ -69,7 +69,7 @@ TEST_F(RaceRewardsTest, EachPlacePaysItsOwnRewardAndPlacesWithoutOneNothing) {
         SCOPED_TRACE(c.place);
         EXPECT_EQ(ui->rewardTexts, c.texts);
         EXPECT_EQ(TypedPrefs::Int("Currency").value_or(0), c.balanceAfter);
-        for (const std::string& key :
+        for (std::string key :
              {"Bike_RaptorUnlocked", "DunesUnlocked", "Bike_HornetUnlocked"}) {
             bool expected =
                 std::find(c.unlocked.begin(), c.unlocked.end(), key) != c.unlocked.end();

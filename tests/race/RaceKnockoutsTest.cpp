@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RaceTestSupport.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
+#include "race/RaceKnockouts.h"
+#include "race/RaceRuleSeams.h"
+#include "race/RaceRules.h"
+
+namespace leanline::test {
+namespace {
+
+struct FakeStandings : engine::Behaviour, RaceStandingsSeam {
+    std::vector<std::string> fails;
+    void RefreshInRaceStandings() override {}
+    void SetFailRace(const std::string& title, const std::string& reason) override {
+        fails.push_back(title + "|" + reason);
+    }
+};
+
+// Four racers spread along the circuit (the player in front unless moved),
+// standing still; the real knock-out rules; the race started at "GO!".
+class KnockoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RaceSeams::rules = &RaceRules::Get();
+        ui = world.Create("Race UI")->AddComponent<FakeRaceUI>();
+        standings = ui->gameObject()->AddComponent<FakeStandings>();
+        track.race->_raceType = RaceType::Elimination;
+        const char* names[] = {"You", "Ada", "Bo", "Cy"};
+        for (int i = 0; i < 4; ++i) {
+            racers.push_back(MakeRacer(world, names[i], i == 0));
+            world.Create("Body", racers.back()->gameObject());
+            track.Place(*racers.back()->gameObject(), 90.0f - 20.0f * static_cast<float>(i));
+        }
+        world.Step();
+        // The racers stand in the scene; the grid placement would count them.
+        track.ranks->RefreshRacerCount();
+        track.race->StartRace();
+        track.race->SwitchRaceState(RaceState::Racing);
+        world.StepFrames(30);  // ranks are written every half second
+    }
+    int LayerOfBody(Statistics* s) { return s->transform()->GetChild(0)->gameObject()->layer(); }
+
+    RaceStateGuard guard;
+    engine::test::TestWorld world;
+    TrackScene track{world};
+    FakeRaceUI* ui = nullptr;
+    FakeStandings* standings = nullptr;
+    std::vector<Statistics*> racers;
+};
+
+TEST_F(KnockoutTest, EliminationsEveryThirtySecondsUntilThePlayerFinishes) {
+    RaceManager& race = *track.race;
+    ASSERT_EQ(RaceKnockouts::GetLastPlace(), racers[3]);
+    std::vector<double> outAt;
+    std::vector<std::string> order;
+    while (engine::Time::time() < 100.0 && order.size() < 3) {
+        world.Step();
+        for (Statistics* s : racers)
+            if (s->knockedOut &&
+                std::find(order.begin(), order.end(), s->racerDetails.racerName) == order.end()) {
+                order.push_back(s->racerDetails.racerName);
+                outAt.push_back(engine::Time::time());
+            }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Cy", "Bo", "Ada"}));
+    ASSERT_EQ(outAt.size(), 3u);
+    // GO came after the first frame, at 0.02 s of game time.
+    EXPECT_NEAR(outAt[0], 30.02, 0.03);
+    EXPECT_NEAR(outAt[1], 60.02, 0.03);
+    EXPECT_NEAR(outAt[2], 90.02, 0.03);
+    EXPECT_TRUE(racers[0]->finishedRace) << "the last one left, the player finishes";
+    EXPECT_TRUE(race.raceCompleted);
+    EXPECT_EQ(ui->infos,
+              (std::vector<std::string>{"Cy eliminated.", "Bo eliminated.", "Ada eliminated."}));
+    int ignore = engine::LayerMask::NameToLayer("IgnoreCollision");
+    EXPECT_EQ(LayerOfBody(racers[3]), ignore);
+    EXPECT_EQ(LayerOfBody(racers[0]), 0);
+}
+
+TEST_F(KnockoutTest, PlayerInLastPlaceIsEliminatedAndTheComputerRidesOn) {
+    track.Place(*racers[0]->gameObject(), 10.0f);
+    world.StepFrames(30);
+    ASSERT_EQ(RaceKnockouts::GetLastPlace(), racers[0]);
+    track.race->KnockoutRacer(*racers[0]);
+    EXPECT_EQ(track.race->_raceState, RaceState::KnockedOut);
+    EXPECT_TRUE(racers[0]->knockedOut);
+    EXPECT_EQ(standings->fails,
+              (std::vector<std::string>{"ELIMINATED|You were eliminated from the race."}));
+    EXPECT_EQ(RankManager::instance->currentRacers, 3);
+    EXPECT_FALSE(track.race->raceCompleted) << "a knocked-out player gets no finishing place";
+}
+
+TEST_F(KnockoutTest, FailTextsFollowTheRaceType) {
+    struct Case {
+        RaceType type;
+        const char* fail;
+        const char* info;
+    } cases[] = {{RaceType::LapKnockout, "KNOCKED OUT|You were knocked out of the race.",
+                  "You knocked out."},
+                 {RaceType::Checkpoints, "TIMED OUT|You ran out of time.", "You timed out."}};
+    for (const Case& c : cases) {
+        standings->fails.clear();
+        ui->infos.clear();
+        track.race->_raceType = c.type;
+        track.race->KnockoutRacer(*racers[0]);
+        EXPECT_EQ(standings->fails, (std::vector<std::string>{c.fail}));
+        EXPECT_EQ(ui->infos, (std::vector<std::string>{c.info}));
+    }
+}
+
+TEST_F(KnockoutTest, RespawnPlacesAboveTheNodeWithoutCollisionsForThreeSeconds) {
+    engine::GameObject* node = track.circuit->transform()->GetChild(1)->gameObject();
+    track.race->RespawnRacer(*racers[2]->gameObject(), node, 3.0f);
+    EXPECT_EQ(racers[2]->transform()->position(),
+              node->transform()->position() + engine::Vector3(0, 1, 0));
+    EXPECT_EQ(racers[2]->transform()->rotation(), node->transform()->rotation());
+    int ignore = engine::LayerMask::NameToLayer("IgnoreCollision");
+    EXPECT_EQ(LayerOfBody(racers[2]), ignore);
+    world.StepSeconds(2.9);
+    EXPECT_EQ(LayerOfBody(racers[2]), ignore);
+    world.StepSeconds(0.2);
+    EXPECT_EQ(LayerOfBody(racers[2]), 0);
+}
+
+TEST_F(KnockoutTest, KnockedOutRacerStaysClearOfOthersAfterARespawn) {
+    track.race->KnockoutRacer(*racers[3]);
+    track.race->RespawnRacer(*racers[3]->gameObject(), nullptr, 3.0f);
+    world.StepSeconds(3.5);
+    EXPECT_EQ(LayerOfBody(racers[3]), engine::LayerMask::NameToLayer("IgnoreCollision"));
+}
+
+TEST(KnockoutBeforeGo, RespawnBeforeTheStartIsIgnored) {
+    RaceStateGuard guard;
+    engine::test::TestWorld world;
+    RaceSeams::rules = &RaceRules::Get();
+    TrackScene track(world);
+    Statistics* racer = MakeRacer(world, "Ada", false, {5, 0, 5});
+    world.Step();
+    ASSERT_FALSE(track.race->raceStarted);
+    engine::GameObject* node = track.circuit->transform()->GetChild(2)->gameObject();
+    track.race->RespawnRacer(*racer->gameObject(), node, 3.0f);
+    EXPECT_EQ(racer->transform()->position(), engine::Vector3(5, 0, 5));
+}
+
+}
+}

@@ -1,0 +1,175 @@
+#include "vehicle/TrackRide.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameComponents.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Transform.h"
+#include "platform/data/AtomicFile.h"
+#include "platform/data/DataValue.h"
+#include "platform/data/Prefab.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/CollisionMesh.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/services/Application.h"
+
+namespace leanline::test {
+
+using engine::DataValue;
+using engine::Vector3;
+
+namespace {
+const DataValue& Member(const DataValue& v, const char* key) {
+    static const DataValue none;
+    const DataValue* found = v.isObject() ? v.Find(key) : nullptr;
+    return found ? *found : none;
+}
+const DataValue::Array& Items(const DataValue& v) {
+    static const DataValue::Array none;
+    return v.isArray() ? v.AsArray() : none;
+}
+std::string Text(const DataValue& v) {
+    return v.isString() ? v.AsString() : std::string();
+}
+}
+
+TrackRide::TrackRide(const std::string& scene) {
+    RegisterGameComponents();
+    const auto text =
+        engine::ReadWholeFile(engine::Application::assetsPath() / "scenes" / (scene + ".json"));
+    if (!text) {
+        ADD_FAILURE() << "no scene file " << scene;
+        return;
+    }
+    std::string error;
+    const auto file = engine::DataValue::Parse(*text, &error);
+    if (!file) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    for (const DataValue& object : Items(Member(*file, "objects"))) {
+        const std::string name = Text(Member(object, "name"));
+        if (name == "Circuit") {
+            for (const DataValue& child : Items(Member(object, "children"))) {
+                const auto& p = Items(Member(Member(child, "transform"), "position"));
+                if (p.size() == 3)
+                    waypoints_.emplace_back(static_cast<float>(p[0].AsNumber()),
+                                            static_cast<float>(p[1].AsNumber()),
+                                            static_cast<float>(p[2].AsNumber()));
+            }
+            continue;
+        }
+        // The ground: every object with a mesh collider.
+        for (const DataValue& component : Items(Member(object, "components"))) {
+            if (Text(Member(component, "type")) != "MeshCollider") continue;
+            const DataValue& fields = Member(component, "fields");
+            engine::GameObject* go = world_.Create(name);
+            go->SetLayer(engine::LayerMask::NameToLayer(Text(Member(object, "layer"))));
+            auto* collider = go->AddComponent<engine::MeshCollider>();
+            collider->sharedMesh =
+                engine::Assets::Load<engine::CollisionMesh>(Text(Member(fields, "sharedMesh")));
+            collider->sharedMaterial = engine::Assets::Load<engine::PhysicMaterial>(
+                Text(Member(fields, "sharedMaterial")));
+        }
+    }
+    EXPECT_GT(waypoints_.size(), 10u);
+}
+
+Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int index,
+                                           float sideOffset) {
+    auto prefab = engine::Assets::Load<engine::Prefab>(templateName);
+    EXPECT_TRUE(prefab) << templateName;
+    if (!prefab) return nullptr;
+    const size_t n = waypoints_.size();
+    const Vector3 a = waypoints_[static_cast<size_t>(index) % n];
+    const Vector3 b = waypoints_[static_cast<size_t>(index + 1) % n];
+    Vector3 dir = b - a;
+    dir.y = 0;
+    dir = dir.normalized();
+    const float yaw = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+    const Vector3 right(dir.z, 0, -dir.x);
+    const Vector3 at = a + right * sideOffset + Vector3(0, 0.05f, 0);
+    engine::GameObject* go = engine::Instantiate(engine::AssetRef<engine::Prefab>(prefab), at,
+                                                 engine::Quaternion::Euler(0, yaw, 0));
+    lastSegment_ = index;
+    return go ? go->GetComponent<Motorbike_Controller>() : nullptr;
+}
+
+Vector3 TrackRide::NearestOnCircuit(const Vector3& p, int* segment) const {
+    float best = 1e30f;
+    Vector3 nearest;
+    const size_t n = waypoints_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 a = waypoints_[i], b = waypoints_[(i + 1) % n];
+        const Vector3 ab = b - a;
+        const float t = engine::Mathf::Clamp01(Vector3::Dot(p - a, ab) / ab.sqrMagnitude());
+        const Vector3 q = a + ab * t;
+        const float d = (p - q).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            nearest = q;
+            if (segment) *segment = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+float TrackRide::TurnAhead(int segment, float distance) const {
+    const size_t n = waypoints_.size();
+    auto heading = [&](size_t i) {
+        const Vector3 d = waypoints_[(i + 1) % n] - waypoints_[i % n];
+        return std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+    };
+    float total = 0.0f, covered = 0.0f;
+    for (size_t i = static_cast<size_t>(segment); covered < distance; ++i) {
+        total += engine::Mathf::DeltaAngle(heading(i), heading(i + 1));
+        covered += (waypoints_[(i + 1) % n] - waypoints_[i % n]).magnitude();
+    }
+    return total;
+}
+
+float TrackRide::SteerAlong(Motorbike_Controller& bike, float lookAhead) {
+    const engine::Transform* t = bike.transform();
+    const Vector3 p = t->position();
+    int segment = 0;
+    const Vector3 onLine = NearestOnCircuit(p, &segment);
+    // Walk the circuit `lookAhead` metres from the nearest point.
+    const size_t n = waypoints_.size();
+    Vector3 from = onLine;
+    float left = lookAhead;
+    size_t i = static_cast<size_t>(segment);
+    Vector3 target = from;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const Vector3 next = waypoints_[(i + 1) % n];
+        const float d = (next - from).magnitude();
+        if (d >= left) {
+            target = from + (next - from).normalized() * left;
+            break;
+        }
+        left -= d;
+        from = next;
+        ++i;
+    }
+    // Pure pursuit: the arc through the target point, turned into a steering
+    // angle through the wheelbase.
+    const Vector3 local = t->InverseTransformPoint(target);
+    const float distance = std::max(std::sqrt(local.x * local.x + local.z * local.z), 0.1f);
+    const float curvature = 2.0f * local.x / (distance * distance);
+    const float wheelbase =
+        bike.frontWheelCollider && bike.rearWheelCollider
+            ? (bike.frontWheelCollider->transform()->position() -
+               bike.rearWheelCollider->transform()->position())
+                  .magnitude()
+            : 1.5f;
+    const float angle = std::atan(wheelbase * curvature) * engine::Mathf::Rad2Deg;
+    const float lock = std::max(bike.currentSteerAngle, 1.0f);
+    bike.steerInput = engine::Mathf::Clamp(angle / lock, -1.0f, 1.0f);
+    Vector3 off = p - onLine;
+    off.y = 0;
+    return off.magnitude();
+}
+
+}

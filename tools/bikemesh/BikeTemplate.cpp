@@ -1,0 +1,381 @@
+#include "BikeTemplate.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace leanline::bikemesh {
+
+using engine::DataValue;
+using engine::Vector3;
+
+BikeTuning BikeTuning::Sport() {
+    BikeTuning t;
+    t.mass = 250.0f;
+    t.centerOfMass = Vector3(0, 0.32f, 0.05f);
+    t.topSpeed = 150.0f;
+    t.engineTorque = 250.0f;
+    t.boost = 2000.0f;
+    t.brakeTorque = 1000.0f;
+    t.brakeForce = 2600.0f;
+    t.maxSteerAngle = 30.0f;
+    t.downforce = 30.0f;
+    t.leanAmount = 60.0f;
+    t.maxLeanAngle = 45.0f;
+    t.leanDamping = 2.5f;
+    t.steerHelper = 0.5f;
+    t.traction = 0.5f;
+    t.suspensionDistance = 0.25f;
+    t.forwardGrip = 1.0f;
+    t.sidewaysGrip = 1.0f;
+    t.nitroBoosterForce = 3.0f;
+    return t;
+}
+
+BikeTuning BikeTuning::Tourer() {
+    BikeTuning t;
+    t.mass = 360.0f;
+    t.centerOfMass = Vector3(0, 0.38f, -0.05f);
+    t.topSpeed = 125.0f;
+    t.engineTorque = 330.0f;
+    t.boost = 2400.0f;
+    t.brakeTorque = 1200.0f;
+    t.brakeForce = 3600.0f;
+    t.maxSteerAngle = 26.0f;
+    t.downforce = 35.0f;
+    t.leanAmount = 50.0f;
+    t.maxLeanAngle = 36.0f;
+    t.leanDamping = 1.8f;
+    t.steerHelper = 0.6f;
+    t.traction = 0.6f;
+    t.suspensionDistance = 0.28f;
+    t.forwardGrip = 1.0f;
+    t.sidewaysGrip = 1.0f;
+    t.nitroBoosterForce = 2.0f;
+    return t;
+}
+
+namespace {
+
+constexpr float kSpring = 60000.0f;  // N/m, what the controller sets up
+constexpr float kTargetPosition = 0.5f;
+
+DataValue V3(float x, float y, float z) {
+    return DataValue(DataValue::Array{x, y, z});
+}
+DataValue V3(const Vector3& v) {
+    return V3(v.x, v.y, v.z);
+}
+DataValue Strings(std::initializer_list<std::string> items) {
+    DataValue::Array a;
+    for (const auto& s : items)
+        a.emplace_back(s);
+    return DataValue(std::move(a));
+}
+
+DataValue Component(const std::string& type, DataValue::Members fields = {}) {
+    return DataValue(DataValue::Members{{"type", type}, {"fields", DataValue(std::move(fields))}});
+}
+
+struct Node {
+    std::string name;
+    Vector3 position;
+    Vector3 rotation;
+    DataValue::Array components;
+    DataValue::Array children;
+    std::string tag = "Untagged";
+    std::string layer = "Racer";
+    bool active = true;
+
+    DataValue ToData() const {
+        DataValue::Members m{{"name", name}, {"tag", tag}, {"layer", layer}};
+        if (!active) m.emplace_back("active", false);
+        m.emplace_back("transform", DataValue(DataValue::Members{{"position", V3(position)},
+                                                                 {"rotation", V3(rotation)}}));
+        m.emplace_back("components", DataValue(components));
+        if (!children.empty()) m.emplace_back("children", DataValue(children));
+        return DataValue(std::move(m));
+    }
+};
+
+Node MeshNode(const std::string& name, const std::string& mesh, const std::string& material,
+              Vector3 position = {}) {
+    Node n{name, position, {}, {}, {}};
+    n.components.push_back(Component("MeshFilter", {{"mesh", mesh}}));
+    n.components.push_back(Component("MeshRenderer", {{"materials", Strings({material})}}));
+    return n;
+}
+
+DataValue Friction(float extremumSlip, float extremumValue, float asymptoteSlip,
+                   float asymptoteValue) {
+    return DataValue(DataValue::Members{{"extremumSlip", extremumSlip},
+                                        {"extremumValue", extremumValue},
+                                        {"asymptoteSlip", asymptoteSlip},
+                                        {"asymptoteValue", asymptoteValue},
+                                        {"stiffness", 1.0f}});
+}
+
+Node WheelColliderNode(const std::string& name, const BikeDesign& d, const BikeTuning& t,
+                       float axleZ) {
+    Node n{name, Vector3(0, d.wheelRadius + WheelColliderLift(t), axleZ), {}, {}, {}};
+    n.components.push_back(Component(
+        "WheelCollider",
+        {{"radius", d.wheelRadius},
+         {"mass", 150.0f},
+         {"suspensionDistance", t.suspensionDistance},
+         // Tyre forces act at the height of the centre of mass: driving and
+         // braking neither lift nor bury the front wheel.
+         {"forceAppPointDistance", t.centerOfMass.y},
+         {"suspensionSpring",
+          DataValue(DataValue::Members{
+              {"spring", kSpring}, {"damper", 4500.0f}, {"targetPosition", kTargetPosition}})},
+         // Forward slip is a ratio, sideways slip an angle in radians.
+         {"forwardFriction", Friction(0.3f, t.forwardGrip, 0.9f, 0.7f * t.forwardGrip)},
+         {"sidewaysFriction", Friction(0.18f, t.sidewaysGrip, 0.6f, 0.7f * t.sidewaysGrip)}}));
+    n.components.push_back(Component("Wheels"));
+    // The skid loop; Wheels picks the surface's clip and sets the volume.
+    n.components.push_back(Component("AudioSource", {{"playOnAwake", false},
+                                                     {"loop", true},
+                                                     {"volume", 0.0f},
+                                                     {"spatialBlend", 1.0f},
+                                                     {"minDistance", 2.0f}}));
+    return n;
+}
+
+Node FlameNode(const std::string& name, const Vector3& position, const std::string& material,
+               float emissionRate, engine::Color colour) {
+    // Particles leave along the emitter's +Z; turned to blow backwards.
+    Node n{name, position, Vector3(0, 180, 0), {}, {}};
+    n.components.push_back(Component(
+        "ParticleSystem",
+        {{"materials", Strings({material})},
+         {"castShadows", false},
+         {"receiveShadows", false},
+         {"loop", true},
+         {"playOnAwake", true},
+         {"startLifetime", 0.22f},
+         {"startSpeed", 5.0f},
+         {"startSize", 0.22f},
+         {"startColor", DataValue(DataValue::Array{colour.r, colour.g, colour.b, colour.a})},
+         {"maxParticles", 80},
+         {"enableEmission", true},
+         {"emissionRate", emissionRate},
+         {"shapeAngle", 6.0f},
+         {"shapeRadius", 0.03f},
+         {"simulationSpace", "World"},
+         {"endSizeMultiplier", 0.3f},
+         {"fadeOut", true}}));
+    return n;
+}
+
+}
+
+float WheelColliderLift(const BikeTuning& t) {
+    // At rest each wheel carries half the weight: the spring sits that much
+    // past its target, and the wheel hangs the rest of the travel below.
+    const float sag = t.mass * 9.81f * 0.5f / kSpring;
+    const float compression = kTargetPosition * t.suspensionDistance + sag;
+    return t.suspensionDistance - compression;
+}
+
+DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool player) {
+    const float r = d.wheelRadius;
+    const std::string& b = d.name;
+    Node root{b + (player ? "_Player" : "_Opponent"), {}, {}, {}, {}};
+    root.tag = player ? "Player" : "Opponent";
+
+    // Exhaust tips, where the nitro flames sit.
+    std::vector<Vector3> tips;
+    if (d.touring)
+        tips = {Vector3(0.17f, 0.40f, d.rearAxleZ() + 0.18f),
+                Vector3(-0.17f, 0.40f, d.rearAxleZ() + 0.18f)};
+    else
+        tips = {Vector3(0.17f, 0.62f, d.rearAxleZ() + 0.18f)};
+
+    root.components.push_back(
+        Component("Rigidbody", {{"mass", t.mass}, {"interpolation", "Interpolate"}}));
+    DataValue::Array crash{"BikeCrash1", "BikeCrash2", "BikeCrash3"};
+    // Object references are paths from the template's root.
+    const auto path = [&root](const std::string& p) { return DataValue(root.name + "/" + p); };
+    DataValue::Members bike{{"_speedUnit", "MPH"},
+                            {"frontWheelTransform", path("Chassis/Front Wheel")},
+                            {"rearWheelTransform", path("Chassis/Rear Wheel")},
+                            {"frontWheelCollider", path("Wheel Colliders/Front Wheel Collider")},
+                            {"rearWheelCollider", path("Wheel Colliders/Rear Wheel Collider")},
+                            {"engineTorque", t.engineTorque},
+                            {"brakeTorque", t.brakeTorque},
+                            {"maxSteerAngle", t.maxSteerAngle},
+                            {"topSpeed", t.topSpeed},
+                            {"boost", t.boost},
+                            {"brakeForce", t.brakeForce},
+                            {"centerOfMass", V3(t.centerOfMass)},
+                            {"downforce", t.downforce},
+                            {"leanAmount", t.leanAmount},
+                            {"maxLeanAngle", t.maxLeanAngle},
+                            {"leanDamping", t.leanDamping},
+                            {"steerHelper", t.steerHelper},
+                            {"traction", t.traction},
+                            {"engineAudioSource", path("Engine Sound")},
+                            {"nitroAudioSource", path("Nitro Sound")},
+                            {"engineSound", b + "Engine"},
+                            {"nitroSound", "BikeNitroBurn"},
+                            {"crashSounds", DataValue(crash)},
+                            {"enableSlipstream", true},
+                            {"enableNitro", true},
+                            {"chassis", path("Chassis")},
+                            {"handlebars", path("Chassis/Handlebars")},
+                            {"brakelightGroup", path("Chassis/Brake Lights")},
+                            {"slipstreamRayHeight", 0.7f},
+                            {"nitroGroup", path("Chassis/Nitro")}};
+    root.components.push_back(Component("Motorbike_Controller", std::move(bike)));
+    root.components.push_back(Component("Statistics"));
+    root.components.push_back(Component("ProgressTracker"));
+    if (player)
+        root.components.push_back(Component(
+            "VehicleNitro", {{"mode", "Acceleration"},
+                             {"forceValue", t.nitroBoosterForce},
+                             {"_maxVelocity", t.topSpeed / 2.237f},
+                             {"AfterBurnerEffects",
+                              DataValue(DataValue::Array{path("Chassis/Booster/Afterburner")})}}));
+
+    // The body's collider: above the wheels, so that only the wheels touch
+    // the road while the bike stands.
+    // It spans the whole bike, wheels included, so that the body's pitch
+    // inertia (taken from its colliders) keeps the stiff suspension stable at
+    // the 50 Hz physics step.
+    const float length = d.wheelbase + 2.0f * r;
+    Node body{"Body Collider", {}, {}, {}, {}};
+    body.components.push_back(Component(
+        "BoxCollider",
+        {{"center", V3(0, r + 0.5f, 0)}, {"size", V3(d.touring ? 0.75f : 0.5f, 0.9f, length)}}));
+    root.children.push_back(body.ToData());
+
+    Node wheels{"Wheel Colliders", {}, {}, {}, {}};
+    wheels.children.push_back(
+        WheelColliderNode("Front Wheel Collider", d, t, d.frontAxleZ()).ToData());
+    wheels.children.push_back(
+        WheelColliderNode("Rear Wheel Collider", d, t, d.rearAxleZ()).ToData());
+    root.children.push_back(wheels.ToData());
+
+    Node chassis{"Chassis", {}, {}, {}, {}};
+    chassis.children.push_back(MeshNode("Paint", b + "-Paint", b + "Paint").ToData());
+    chassis.children.push_back(MeshNode("Dark Parts", b + "-Dark", "BikeDark").ToData());
+    chassis.children.push_back(MeshNode("Metal Parts", b + "-Metal", "BikeMetal").ToData());
+    chassis.children.push_back(MeshNode("Rider", b + "-Rider", "BikeRider").ToData());
+    for (auto [name, z] :
+         {std::pair{"Front Wheel", d.frontAxleZ()}, std::pair{"Rear Wheel", d.rearAxleZ()}}) {
+        Node wheel{name, Vector3(0, r, z), {}, {}, {}};
+        wheel.children.push_back(MeshNode("Tyre", b + "-Tyre", "BikeTyre").ToData());
+        wheel.children.push_back(MeshNode("Rim", b + "-Rim", "BikeMetal").ToData());
+        chassis.children.push_back(wheel.ToData());
+    }
+    chassis.children.push_back(MeshNode("Handlebars", b + "-Handlebars", "BikeMetal",
+                                        Vector3(0, d.steeringHeadY, d.steeringHeadZ))
+                                   .ToData());
+    Node lights{"Brake Lights",
+                Vector3(0, d.seatHeight + (d.touring ? 0.12f : 0.06f), d.rearAxleZ() - 0.10f),
+                {},
+                {},
+                {}};
+    lights.children.push_back(MeshNode("Lamp", b + "-BrakeLight", "BikeBrakeLight").ToData());
+    chassis.children.push_back(lights.ToData());
+    Node nitro{"Nitro", {}, {}, {}, {}};
+    for (size_t i = 0; i < tips.size(); ++i)
+        nitro.children.push_back(FlameNode(i == 0 ? "Flame Right" : "Flame Left", tips[i],
+                                           "BikeNitroFlame", 0.0f,
+                                           engine::Color(1.0f, 0.55f, 0.15f, 1.0f))
+                                     .ToData());
+    chassis.children.push_back(nitro.ToData());
+    if (player) {
+        Node booster{"Booster", {}, {}, {}, {}};
+        Node flame = FlameNode("Afterburner", tips[0], "BikeNitroFlame", 60.0f,
+                               engine::Color(0.35f, 0.6f, 1.0f, 1.0f));
+        flame.active = false;
+        booster.children.push_back(flame.ToData());
+        chassis.children.push_back(booster.ToData());
+    }
+    // Camera mounts: a fixed view over the tank and the rider's eyes.
+    Node hood{"Camera Tank", Vector3(0, d.tankHeight + 0.25f, d.steeringHeadZ - 0.45f), {}, {}, {}};
+    hood.components.push_back(Component("ChildCameraPosition", {{"mode", "Fixed"}}));
+    chassis.children.push_back(hood.ToData());
+    const float eyeY = d.seatHeight + (d.touring ? 0.80f : 0.64f);
+    const float eyeZ = d.touring ? -0.12f : 0.22f;
+    Node seat{"Camera Seat", Vector3(0, eyeY, eyeZ), {}, {}, {}};
+    seat.components.push_back(Component("ChildCameraPosition", {{"mode", "FirstPerson"}}));
+    chassis.children.push_back(seat.ToData());
+    root.children.push_back(chassis.ToData());
+
+    auto sound = [](const std::string& name, const Vector3& at, float volume) {
+        Node n{name, at, {}, {}, {}};
+        n.components.push_back(Component("AudioSource", {{"playOnAwake", false},
+                                                         {"loop", true},
+                                                         {"volume", volume},
+                                                         {"spatialBlend", 1.0f},
+                                                         {"minDistance", 3.0f}}));
+        return n.ToData();
+    };
+    root.children.push_back(sound("Engine Sound", Vector3(0, r + 0.1f, 0), 0.75f));
+    root.children.push_back(sound("Nitro Sound", tips[0], 0.0f));
+    return root.ToData();
+}
+
+DataValue BuildSkidParticle(bool dust) {
+    Node n{dust ? "SkidDust" : "SkidSmoke", {}, {}, {}, {}};
+    n.layer = "Default";
+    const engine::Color colour =
+        dust ? engine::Color(0.55f, 0.45f, 0.3f, 0.6f) : engine::Color(0.85f, 0.85f, 0.85f, 0.5f);
+    n.components.push_back(Component(
+        "ParticleSystem",
+        {{"materials", Strings({dust ? "BikeSkidDust" : "BikeSkidSmoke"})},
+         {"castShadows", false},
+         {"receiveShadows", false},
+         {"loop", true},
+         {"playOnAwake", true},
+         {"startLifetime", dust ? 1.2f : 1.6f},
+         {"startSpeed", dust ? 1.5f : 0.8f},
+         {"startSize", dust ? 0.5f : 0.7f},
+         {"startColor", DataValue(DataValue::Array{colour.r, colour.g, colour.b, colour.a})},
+         {"gravityModifier", dust ? 0.05f : -0.02f},
+         {"maxParticles", 200},
+         {"enableEmission", false},
+         {"emissionRate", 0.0f},
+         {"shapeAngle", 35.0f},
+         {"shapeRadius", 0.15f},
+         {"simulationSpace", "World"},
+         {"endSizeMultiplier", 3.0f},
+         {"fadeOut", true}}));
+    return n.ToData();
+}
+
+DataValue BuildTrackSurfaces() {
+    Node root{"Track Surfaces", {}, {}, {}, {}};
+    root.layer = "Default";
+    auto entry = [](const char* name, const char* type, const char* keyField, const char* key,
+                    const char* particle, const char* sound, bool marks) {
+        return DataValue(DataValue::Members{{"surfaceName", name},
+                                            {"surfaceType", type},
+                                            {keyField, key},
+                                            {"skidParticle", particle},
+                                            {"skidSound", sound},
+                                            {"allowSkidmark", marks},
+                                            {"isPenaltySurface", false}});
+    };
+    DataValue::Array materials{
+        entry("Road", "OnRoad", "physicMaterial", "Asphalt", "SkidSmoke", "BikeSkidAsphalt", true),
+        entry("Kerb and barrier", "OnRoad", "physicMaterial", "Concrete", "SkidSmoke",
+              "BikeSkidAsphalt", true),
+        entry("Grass", "OffRoad", "physicMaterial", "Grass", "SkidDust", "BikeSkidGrass", false)};
+    DataValue::Array textures{
+        entry("Road", "OnRoad", "texture", "road", "SkidSmoke", "BikeSkidAsphalt", true),
+        entry("Grass", "OffRoad", "texture", "grass", "SkidDust", "BikeSkidGrass", false),
+        entry("Dirt", "OffRoad", "texture", "dirt", "SkidDust", "BikeSkidGrass", false)};
+    root.components.push_back(
+        Component("SurfaceManager", {{"terrainSurfaceTypes", DataValue(textures)},
+                                     {"physicMaterialSurface", DataValue(materials)}}));
+    Node marks{"Skidmarks", {}, {}, {}, {}};
+    marks.layer = "Default";
+    marks.components.push_back(Component("Skidmark", {{"skidmarksMaterial", "BikeSkidmarks"}}));
+    root.children.push_back(marks.ToData());
+    return root.ToData();
+}
+
+}
