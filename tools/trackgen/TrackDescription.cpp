@@ -125,6 +125,23 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
                 fail("\"speedUnit\" must be \"MPH\" or \"KPH\"");
             else
                 d.speedUnit = value.AsString();
+        } else if (key == "playerVehicle") {
+            if (!value.isString())
+                fail("\"playerVehicle\" must be a template name");
+            else
+                d.playerVehicle = value.AsString();
+        } else if (key == "opponentVehicles") {
+            bool ok = value.isArray();
+            if (ok)
+                for (const auto& v : value.AsArray())
+                    ok = ok && v.isString() && !v.AsString().empty();
+            if (!ok) {
+                fail("\"opponentVehicles\" must be a list of template names");
+            } else {
+                d.opponentVehicles.clear();
+                for (const auto& v : value.AsArray())
+                    d.opponentVehicles.push_back(v.AsString());
+            }
         } else if (key == "controlPoints") {
             points = &value;
         } else if (key == "comment") {

@@ -164,15 +164,20 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
     {
         ObjectSpec race;
         race.name = "Race Manager";
-        race.components.push_back(Component(
-            "RaceManager", Fields({{"_raceType", "Circuit"},
+        DataValue fields = Fields({{"_raceType", "Circuit"},
                                    {"totalLaps", d.totalLaps},
                                    {"totalRacers", d.totalRacers},
                                    {"initialCheckpointTime", layout.initialCheckpointTime},
                                    {"pathContainer", kCircuitObject},
                                    {"spawnpointContainer", kSpawnpointsObject},
                                    {"checkpointContainer", kCheckpointsObject},
-                                   {"timeTrialStartPoint", kTimeTrialStartObject}})));
+                                   {"timeTrialStartPoint", kTimeTrialStartObject}});
+        if (!d.playerVehicle.empty()) fields.Set("playerCar", d.playerVehicle);
+        DataValue::Array opponents;
+        for (const auto& name : d.opponentVehicles)
+            opponents.emplace_back(name);
+        if (!opponents.empty()) fields.Set("opponentCars", DataValue(std::move(opponents)));
+        race.components.push_back(Component("RaceManager", std::move(fields)));
         objects.push_back(Object(std::move(race)));
     }
     {
