@@ -13,6 +13,7 @@
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/ui/UIMethodRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
 #include "race/CheckpointContainer.h"
@@ -28,6 +29,10 @@
 #include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
+#include "race_ui/AutoType.h"
+#include "race_ui/DelayedCounter.h"
+#include "race_ui/RaceUI.h"
+#include "race_ui/TextAlpha.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -71,6 +76,17 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<UIButton>("UIButton");
         ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
         ComponentRegistry::Register<OpponentControl>("OpponentControl");
+        ComponentRegistry::Register<RaceUI>("RaceUI");
+        ComponentRegistry::Register<DelayedCounter>("DelayedCounter");
+        ComponentRegistry::Register<AutoType>("AutoType");
+        ComponentRegistry::Register<TextAlpha>("TextAlpha");
+        using engine::ui::UIMethodRegistry;
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Next", &RaceUI::Next);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
+        UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
         RaceRules::Install();
     });
 }
