@@ -54,7 +54,7 @@ DataValue Fields(std::initializer_list<std::pair<const char*, DataValue>> list) 
     return f;
 }
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name;
     const char* tag = "Untagged";
     const char* layer = "Default";
@@ -64,22 +64,22 @@ struct ObjectSpec {
     std::vector<DataValue> children;
 };
 
-DataValue Object(ObjectSpec spec) {
+DataValue Object(ObjectDesc desc) {
     DataValue o = DataValue::MakeObject();
-    o.Set("name", spec.name);
-    o.Set("tag", spec.tag);
-    o.Set("layer", spec.layer);
+    o.Set("name", desc.name);
+    o.Set("tag", desc.tag);
+    o.Set("layer", desc.layer);
     o.Set("active", true);
     DataValue t = DataValue::MakeObject();
-    t.Set("position", Vec(spec.position));
-    t.Set("rotation", Euler(spec.rotation));
+    t.Set("position", Vec(desc.position));
+    t.Set("rotation", Euler(desc.rotation));
     o.Set("transform", std::move(t));
-    DataValue::Array comps(std::make_move_iterator(spec.components.begin()),
-                           std::make_move_iterator(spec.components.end()));
+    DataValue::Array comps(std::make_move_iterator(desc.components.begin()),
+                           std::make_move_iterator(desc.components.end()));
     o.Set("components", DataValue(std::move(comps)));
-    if (!spec.children.empty()) {
-        DataValue::Array kids(std::make_move_iterator(spec.children.begin()),
-                              std::make_move_iterator(spec.children.end()));
+    if (!desc.children.empty()) {
+        DataValue::Array kids(std::make_move_iterator(desc.children.begin()),
+                              std::make_move_iterator(desc.children.end()));
         o.Set("children", DataValue(std::move(kids)));
     }
     return o;
@@ -100,15 +100,15 @@ void Drawn(const std::string& mesh, const char* material, std::vector<DataValue>
 
 // A static piece of track: drawn with one material, collided with as a
 // triangle mesh of the same mesh.
-ObjectSpec TrackPiece(const char* name, const char* layer, const std::string& mesh,
+ObjectDesc TrackPiece(const char* name, const char* layer, const std::string& mesh,
                       const char* material, const char* surface) {
-    ObjectSpec spec;
-    spec.name = name;
-    spec.layer = layer;
-    Drawn(mesh, material, spec.components);
-    spec.components.push_back(
+    ObjectDesc desc;
+    desc.name = name;
+    desc.layer = layer;
+    Drawn(mesh, material, desc.components);
+    desc.components.push_back(
         Component("MeshCollider", Fields({{"mesh", mesh}, {"material", surface}})));
-    return spec;
+    return desc;
 }
 
 void WriteText(const DataValue& v, int indent, std::string& out) {
@@ -162,7 +162,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
     DataValue::Array objects;
 
     {
-        ObjectSpec race;
+        ObjectDesc race;
         race.name = "Race Manager";
         DataValue fields = Fields({{"_raceType", "Circuit"},
                                    {"totalLaps", d.totalLaps},
@@ -181,16 +181,16 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(race)));
     }
     {
-        ObjectSpec rank;
+        ObjectDesc rank;
         rank.name = "Rank Manager";
         rank.components.push_back(Component("RankManager"));
         objects.push_back(Object(std::move(rank)));
     }
 
     {
-        ObjectSpec road =
+        ObjectDesc road =
             TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface);
-        ObjectSpec markings;
+        ObjectDesc markings;
         markings.name = kMarkingsObject;
         markings.layer = "Track";
         Drawn(MarkingsMeshName(d), kMarkingsMaterial, markings.components);
@@ -203,11 +203,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface)));
 
     {
-        ObjectSpec circuit;
+        ObjectDesc circuit;
         circuit.name = kCircuitObject;
         DataValue::Array items;
         for (const Marker& w : layout.waypoints) {
-            ObjectSpec wp;
+            ObjectDesc wp;
             wp.name = w.name;
             wp.tag = "Waypoint";
             wp.position = w.position;
@@ -223,11 +223,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(circuit)));
     }
     {
-        ObjectSpec grid;
+        ObjectDesc grid;
         grid.name = kSpawnpointsObject;
         grid.components.push_back(Component("SpawnpointContainer"));
         for (const Marker& m : layout.grid) {
-            ObjectSpec slot;
+            ObjectDesc slot;
             slot.name = m.name;
             slot.position = m.position;
             slot.rotation = m.rotation;
@@ -236,11 +236,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(grid)));
     }
     {
-        ObjectSpec container;
+        ObjectDesc container;
         container.name = kCheckpointsObject;
         container.components.push_back(Component("CheckpointContainer"));
         for (const CheckpointMarker& c : layout.checkpoints) {
-            ObjectSpec cp;
+            ObjectDesc cp;
             cp.name = c.name;
             cp.tag = "Checkpoint";
             cp.layer = kTriggerLayer;
@@ -256,7 +256,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(container)));
     }
     {
-        ObjectSpec finish;
+        ObjectDesc finish;
         finish.name = kFinishLineObject;
         finish.tag = "FinishLine";
         finish.layer = kTriggerLayer;
@@ -266,10 +266,10 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(finish)));
     }
     {
-        ObjectSpec zones;
+        ObjectDesc zones;
         zones.name = kBrakeZonesObject;
         for (const BrakeZoneMarker& z : layout.brakeZones) {
-            ObjectSpec zone;
+            ObjectDesc zone;
             zone.name = z.name;
             zone.tag = "Brakezone";
             zone.layer = kTriggerLayer;
@@ -283,17 +283,17 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(zones)));
     }
     {
-        ObjectSpec start;
+        ObjectDesc start;
         start.name = kTimeTrialStartObject;
         start.position = layout.timeTrialStart.position;
         start.rotation = layout.timeTrialStart.rotation;
         objects.push_back(Object(std::move(start)));
     }
     {
-        ObjectSpec cameras;
+        ObjectDesc cameras;
         cameras.name = kCameraPointsObject;
         for (const Marker& m : layout.filmingPoints) {
-            ObjectSpec point;
+            ObjectDesc point;
             point.name = m.name;
             point.position = m.position;
             point.rotation = m.rotation;
