@@ -42,6 +42,7 @@ TEST(TrackDriveTest, AComputerRiderLapsHarbourRingAtRacingSpeed) {
     ASSERT_EQ(racers.size(), 1u);
     Statistics* rider = racers.front();
     // Whatever drives the template, the computer rides this lap.
+    rider->AIMode();
     if (!rider->GetComponent<OpponentControl>())
         rider->gameObject()->AddComponent<OpponentControl>();
     auto* bike = rider->GetComponent<Motorbike_Controller>();

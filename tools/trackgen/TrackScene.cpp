@@ -186,6 +186,13 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         rank.components.push_back(Component("RankManager"));
         objects.push_back(Object(std::move(rank)));
     }
+    {
+        // The player's key, pad and touch bindings.
+        ObjectDesc input;
+        input.name = "Input Manager";
+        input.components.push_back(Component("InputManager"));
+        objects.push_back(Object(std::move(input)));
+    }
 
     {
         ObjectDesc road =
