@@ -158,7 +158,7 @@ TEST_F(PlayerControlTest, BothLookKeysLookBackAndReleaseClearsOnDisable) {
     EXPECT_TRUE(camera->lookBack);
     ScriptedInput::ReleaseAll();
     body->SetVelocity({0, 0, -2.5f});  // rolling backwards
-    world.StepFrames(2);  // the camera measures it after this frame's controls
+    world.StepFrames(2);               // the camera measures it after this frame's controls
     EXPECT_TRUE(camera->lookBack);
     ScriptedInput::TapKey(KeyCode::V);
     world.Step();
