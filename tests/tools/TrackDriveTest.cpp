@@ -41,9 +41,10 @@ TEST(TrackDriveTest, AComputerRiderLapsHarbourRingAtRacingSpeed) {
     std::vector<Statistics*> racers = RaceManager::AllRacers();
     ASSERT_EQ(racers.size(), 1u);
     Statistics* rider = racers.front();
-    // Whatever drives the template, the computer rides this lap.
-    if (!rider->GetComponent<OpponentControl>())
-        rider->gameObject()->AddComponent<OpponentControl>();
+    // The computer rides this lap, as it does for a finished player.
+    rider->AIMode();
+    ASSERT_NE(rider->GetComponent<OpponentControl>(), nullptr);
+    ASSERT_TRUE(rider->GetComponent<OpponentControl>()->enabled());
     auto* bike = rider->GetComponent<Motorbike_Controller>();
     auto* tracker = rider->GetComponent<ProgressTracker>();
     ASSERT_NE(bike, nullptr);
