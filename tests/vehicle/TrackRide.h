@@ -34,6 +34,10 @@ public:
     engine::Vector3 NearestOnCircuit(const engine::Vector3& p, int* segment = nullptr) const;
     // Circuit heading change over the next `distance` metres from segment `i`, degrees.
     float TurnAhead(int segment, float distance) const;
+    // The speed (m/s) the scripted rider wants at the bike's place: the bend
+    // speed of every bend within braking distance ahead, at `lateral` m/s^2
+    // of cornering and `braking` m/s^2 of braking.
+    float TargetSpeed(const engine::Vector3& position, float lateral, float braking) const;
 
 private:
     engine::test::TestWorld world_;

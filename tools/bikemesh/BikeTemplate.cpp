@@ -12,7 +12,7 @@ BikeTuning BikeTuning::Sport() {
     BikeTuning t;
     t.mass = 250.0f;
     t.centerOfMass = Vector3(0, 0.32f, 0.05f);
-    t.topSpeed = 150.0f;
+    t.topSpeed = 135.0f;
     t.engineTorque = 250.0f;
     t.boost = 2000.0f;
     t.brakeTorque = 1000.0f;
@@ -35,7 +35,7 @@ BikeTuning BikeTuning::Tourer() {
     BikeTuning t;
     t.mass = 360.0f;
     t.centerOfMass = Vector3(0, 0.38f, -0.05f);
-    t.topSpeed = 125.0f;
+    t.topSpeed = 115.0f;
     t.engineTorque = 330.0f;
     t.boost = 2400.0f;
     t.brakeTorque = 1200.0f;
@@ -246,7 +246,7 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     Node body{"Body Collider", {}, {}, {}, {}};
     body.components.push_back(Component(
         "BoxCollider",
-        {{"center", V3(0, r + 0.5f, 0)}, {"size", V3(d.touring ? 0.75f : 0.5f, 0.9f, length)}}));
+        {{"center", V3(0, r + 0.5f, 0)}, {"size", V3(d.touring ? 0.75f : 0.5f, 1.2f, length)}}));
     root.children.push_back(body.ToData());
 
     Node wheels{"Wheel Colliders", {}, {}, {}, {}};
