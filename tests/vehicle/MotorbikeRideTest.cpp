@@ -5,9 +5,13 @@
 #include <cstdio>
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/BikeDriveRules.h"
+#include "vehicle/Skidmark.h"
 #include "vehicle/TrackRide.h"
+#include "vehicle/Wheels.h"
 
 // Rides on the real track: the track's collision meshes and physics
 // materials, the real bike templates and the physics engine, at the game's
@@ -77,7 +81,7 @@ TEST_P(MotorbikeRideTest, FullThrottleReachesTopSpeedAndTheLimiterHoldsIt) {
 }
 
 TEST_P(MotorbikeRideTest, BrakesFromTopSpeedAndThenReversesSlowly) {
-    TrackRide track;
+    TrackRide track("HarbourRing", true);
     Motorbike_Controller* bike = track.SpawnBike(GetParam().name, kBackStraight);
     ASSERT_TRUE(bike);
     track.world().Step();
@@ -95,6 +99,10 @@ TEST_P(MotorbikeRideTest, BrakesFromTopSpeedAndThenReversesSlowly) {
     bike->brakeInput = 1.0f;
     int stopSteps = -1;
     bool lightShown = false;
+    Wheels* rear = bike->wheelsComponent[1].get();
+    ASSERT_TRUE(rear);
+    ASSERT_TRUE(rear->particleToEmit);
+    const engine::ParticleSystem* smoke = rear->particleToEmit.get();
     for (int i = 0; i < 500; ++i) {
         track.SteerAlong(*bike, std::max(8.0f, 0.8f * bike->rigid->velocity().magnitude()));
         track.world().Step();
@@ -110,6 +118,13 @@ TEST_P(MotorbikeRideTest, BrakesFromTopSpeedAndThenReversesSlowly) {
     std::printf("%s: braked from %.1f m/s in %.0f m, %.2f s (%.2f g)\n", GetParam().name, fromSpeed,
                 distance, seconds, fromSpeed / seconds / 9.81f);
     EXPECT_TRUE(lightShown);
+    // The locked-up rear tyre slides: smoke and a black strip on the road.
+    const Skidmark* marks = engine::World::current()->FindObjectOfType<Skidmark>();
+    ASSERT_TRUE(marks);
+    std::printf("%s: %d skidmark sections, %d smoke particles\n", GetParam().name,
+                marks->markIndex(), smoke->particleCount());
+    EXPECT_GT(marks->markIndex(), 10);
+    EXPECT_GT(smoke->particleCount(), 0);
     // About 1.1 to 1.4 g: a road bike's hard stop, shorter than a car's.
     const float g = fromSpeed / seconds / 9.81f;
     EXPECT_GT(g, 0.9f);

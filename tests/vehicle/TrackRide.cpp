@@ -36,8 +36,13 @@ std::string Text(const DataValue& v) {
 }
 }
 
-TrackRide::TrackRide(const std::string& scene) {
+TrackRide::TrackRide(const std::string& scene, bool surfaces) {
     RegisterGameComponents();
+    if (surfaces) {
+        auto table = engine::Assets::Load<engine::Prefab>("TrackSurfaces");
+        EXPECT_TRUE(table);
+        if (table) engine::Instantiate(engine::AssetRef<engine::Prefab>(table));
+    }
     const auto text =
         engine::ReadWholeFile(engine::Application::assetsPath() / "scenes" / (scene + ".json"));
     if (!text) {

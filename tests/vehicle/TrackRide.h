@@ -17,7 +17,8 @@ namespace leanline::test {
 // real templates. No race runs, so bikes are driven by the test.
 class TrackRide {
 public:
-    explicit TrackRide(const std::string& scene = "HarbourRing");
+    // `surfaces`: also place the track's surface table and skidmark builder.
+    explicit TrackRide(const std::string& scene = "HarbourRing", bool surfaces = false);
 
     engine::test::TestWorld& world() { return world_; }
     const std::vector<engine::Vector3>& waypoints() const { return waypoints_; }
