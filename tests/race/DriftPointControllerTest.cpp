@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 #include "race/RaceRuleSeams.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
+#include "vehicle/Motorbike_Controller.h"
 
 namespace leanline {
 namespace {
@@ -22,9 +24,6 @@ struct FakeDriftPanel : engine::Behaviour, RaceDriftInfoSeam {
         colors.push_back(color);
     }
 };
-
-// Stands in for the motorbike's controller, recognised by its registered name.
-class Motorbike_Controller : public engine::Behaviour {};
 
 class DriftTest : public ::testing::Test {
 protected:
@@ -109,7 +108,7 @@ TEST_F(DriftTest, OpenDriftIsBankedAtTheFinishAndBestDriftIsMultiplied) {
 
 TEST(DriftOnMotorbike, SwitchesItselfOffOnAMotorbike) {
     engine::test::TestWorld world;
-    engine::ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
+    RegisterGameComponents();
     engine::GameObject* bike = world.Create("Bike");
     bike->AddComponent<Motorbike_Controller>();
     auto* drift = bike->AddComponent<DriftPointController>();

@@ -219,6 +219,12 @@ TEST_F(WheelsTest, SetupWheelColliderKeepsTheTargetPosition) {
 // (0.5 / 0.5 at z < 50, 0.3 / 0.7 beyond).
 class TerrainWheelsTest : public WheelsTest {
 protected:
+    // The active terrain is a process-wide list that only leaves it when
+    // disabled; a world torn down without that would leave it dangling.
+    void TearDown() override {
+        if (ground) engine::Object::DestroyImmediate(ground);
+    }
+
     void MakeTerrain() {
         auto data = std::make_shared<engine::TerrainData>();
         data->SetSize({100, 10, 100});
