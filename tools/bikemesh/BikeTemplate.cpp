@@ -8,6 +8,10 @@ namespace leanline::bikemesh {
 using engine::DataValue;
 using engine::Vector3;
 
+// Why each value is what it is: docs/vehicle.md, "Tuning". In short: drive
+// mostly through the boost force with a rear torque the tyre can pass, brake
+// at about 1.3 g, keep the downforce inside the springs' travel, and stay
+// below the speed where the suspension's pitch mode grows at the 50 Hz step.
 BikeTuning BikeTuning::Sport() {
     BikeTuning t;
     t.mass = 250.0f;
