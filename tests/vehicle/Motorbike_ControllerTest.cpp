@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
@@ -127,6 +128,27 @@ TEST_F(MotorbikeControllerTest, NoUpShiftWhileTheRearWheelStands) {
     bike->currentSpeed = 60.0f;
     bike->ShiftGears();  // no rear wheel: it does not turn
     EXPECT_EQ(bike->currentGear, 1);
+}
+
+TEST_F(MotorbikeControllerTest, EnginePitchFollowsTheGearAFrameStepAtATime) {
+    auto* source = world.Create("Engine", root)->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    bike->engineAudioSource = source;
+    bike->currentGear = 1;
+    bike->currentSpeed = 20.0f;  // 20 of gear 1's 25: pitch 1.8
+    bike->motorInput = 1.0f;
+    bike->EngineSound();
+    EXPECT_FLOAT_EQ(source->pitch, 1.05f);
+    for (int i = 0; i < 30; ++i)
+        bike->EngineSound();
+    EXPECT_FLOAT_EQ(source->pitch, 1.8f);
+    // Up a gear at the same speed the revs drop: 20 of gear 2's 50.
+    bike->currentGear = 2;
+    bike->EngineSound();
+    EXPECT_FLOAT_EQ(source->pitch, 1.75f);
+    for (int i = 0; i < 30; ++i)
+        bike->EngineSound();
+    EXPECT_FLOAT_EQ(source->pitch, 1.4f);
 }
 
 TEST_F(MotorbikeControllerTest, ShownSpeedRoundsHalfToEven) {
