@@ -18,9 +18,11 @@
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/InputUISource.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ScreenshotCapture.h"
 #include "platform/services/Application.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace leanline {
@@ -90,6 +92,8 @@ bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* erro
     });
     g->AddOverlayDrawer(
         [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+    // Buttons and panels read the mouse, fingers, keys and pad through the input module.
+    engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
     engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
     return true;
 }

@@ -3,7 +3,17 @@
 #include <mutex>
 
 #include "app/DemoMover.h"
+#include "camera/CameraManager.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
+#include "camera/PlayerCamera.h"
+#include "control/InputManager.h"
+#include "control/MobileControlManager.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "control/UIButton.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/ui/UIMethodRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
 #include "race/CheckpointContainer.h"
@@ -19,6 +29,10 @@
 #include "race/TimeTrialConfig.h"
 #include "race/TrackSpawner.h"
 #include "race/WaypointCircuit.h"
+#include "race_ui/AutoType.h"
+#include "race_ui/DelayedCounter.h"
+#include "race_ui/RaceUI.h"
+#include "race_ui/TextAlpha.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -46,6 +60,10 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<RankManager>("RankManager");
         ComponentRegistry::Register<TimeTrialConfig>("TimeTrialConfig");
         ComponentRegistry::Register<DriftPointController>("DriftPointController");
+        ComponentRegistry::Register<CameraManager>("CameraManager");
+        ComponentRegistry::Register<PlayerCamera>("PlayerCamera");
+        ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
+        ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
         ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
         ComponentRegistry::Register<Wheels>("Wheels");
@@ -53,6 +71,22 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<Skidmark>("Skidmark");
         ComponentRegistry::Register<NitroManager>("NitroManager");
         ComponentRegistry::Register<VehicleNitro>("VehicleNitro");
+        ComponentRegistry::Register<InputManager>("InputManager");
+        ComponentRegistry::Register<PlayerControl>("PlayerControl");
+        ComponentRegistry::Register<UIButton>("UIButton");
+        ComponentRegistry::Register<MobileControlManager>("MobileControlManager");
+        ComponentRegistry::Register<OpponentControl>("OpponentControl");
+        ComponentRegistry::Register<RaceUI>("RaceUI");
+        ComponentRegistry::Register<DelayedCounter>("DelayedCounter");
+        ComponentRegistry::Register<AutoType>("AutoType");
+        ComponentRegistry::Register<TextAlpha>("TextAlpha");
+        using engine::ui::UIMethodRegistry;
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Next", &RaceUI::Next);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
+        UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
+        UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
         RaceRules::Install();
     });
 }

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "platform/data/Reflect.h"
-
-namespace leanline {
-
-// Skill of the computer opponents; the names are also what the preferences store
-// and the saved file hold (the odd spelling included).
-enum class AiDifficulty : int { Custom = 0, Easy = 1, Meduim = 2, Hard = 3 };
-LEANLINE_REFLECT_ENUM(AiDifficulty, {"Custom", 0}, {"Easy", 1}, {"Meduim", 2}, {"Hard", 3})
-
-}
+// The opponents' skill belongs to the computer driver; the race holds one value
+// and passes it on.
+#include "control/AiDifficulty.h"

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Material.h"
 #include "race/CheckpointContainer.h"
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
@@ -95,8 +96,9 @@ void RaceManager::Reflect(engine::FieldList<RaceManager>& f) {
     f.Field("opponentNamesList", &RaceManager::opponentNamesList);
     f.Field("eliminationList", &RaceManager::eliminationList);
     // opponentNames and nameReader hold the loaded name list at run time;
-    // ghostShader and ghostMaterial become authored once drawing assets exist.
+    // shaders are found by name, not loaded as assets, so ghostShader is not authored.
     f.Field("playerName", &RaceManager::playerName);
+    f.Field("ghostMaterial", &RaceManager::ghostMaterial);
     f.Field("startCountdown", &RaceManager::startCountdown);
     f.Field("continueAfterFinish", &RaceManager::continueAfterFinish);
     f.Field("showRacerNames", &RaceManager::showRacerNames);

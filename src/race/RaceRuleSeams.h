@@ -54,4 +54,12 @@ public:
     virtual void SetRecord(bool record) = 0;
 };
 
+// How far the replay has played (ReplayManager), on the race manager's object.
+class RaceReplayProgressSeam {
+public:
+    virtual ~RaceReplayProgressSeam() = default;
+    // The played fraction, 0 to 1.
+    virtual float ReplayPercent() const = 0;
+};
+
 }

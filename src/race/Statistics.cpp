@@ -13,6 +13,8 @@
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/math/Color.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "race/CheckpointContainer.h"
 #include "race/RaceManager.h"
 #include "race/RaceSeams.h"
@@ -132,7 +134,9 @@ void Statistics::Start() {
 void Statistics::Update() {
     const float dt = engine::Time::deltaTime();
     const Vector3 position = transform()->position();
-    if (hasLastBodyPosition_ && dt > 0.0f)
+    if (const auto* body = GetComponent<engine::Rigidbody>())
+        bodySpeed_ = body->velocity().magnitude();
+    else if (hasLastBodyPosition_ && dt > 0.0f)
         bodySpeed_ = Vector3::Distance(lastBodyPosition_, position) / dt;
     lastBodyPosition_ = position;
     hasLastBodyPosition_ = true;
@@ -230,6 +234,10 @@ void Statistics::UpdateTriggerLocks(float dt) {
             checkpointTriggerTimer = 0.0f;
         }
     }
+}
+
+void Statistics::OnTriggerEnter(engine::Collider& other) {
+    TriggerEntered(*other.gameObject());
 }
 
 void Statistics::TriggerEntered(GameObject& volume) {

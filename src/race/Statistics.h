@@ -74,6 +74,7 @@ public:
     // The racer touched a trigger volume: the finish line (tagged "FinishLine"
     // or "Finish") or a checkpoint.
     void TriggerEntered(engine::GameObject& volume);
+    void OnTriggerEnter(engine::Collider& other) override;
 
     void NewLap();
     void FinishRace();
@@ -95,7 +96,8 @@ private:
     void UpdateTriggerLocks(float dt);
     void WriteBestTime(const std::string& scene, float seconds);
 
-    // Where the racer stood last frame, for its speed over ground.
+    // Where the racer stood last frame, for the speed of a racer without a
+    // rigid body (one moved by a replay or a script).
     engine::Vector3 lastBodyPosition_;
     bool hasLastBodyPosition_ = false;
     // Speed over ground, units per second.

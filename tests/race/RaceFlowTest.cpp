@@ -54,7 +54,6 @@ constexpr const char* kFlowTrack = R"({ "objects": [
 class RaceFlowTest : public ::testing::TestWithParam<bool> {
 protected:
     RaceFlowTest() {
-        RegisterGameComponents();
         assets_.Write("scenes/FlowTrack.json", kFlowTrack);
         engine::Application::SetAssetsPath(assets_.path());
         RaceSeams::askForReview = [this] { ++reviews_; };
@@ -124,6 +123,7 @@ protected:
         bool crossing = false;
     };
 
+    GameComponentsRegistered registered_;
     RaceStateGuard guard_;
     engine::test::TestWorld world_;
     engine::test::TempFolder assets_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -69,8 +70,7 @@ TEST_F(RaceRewardsTest, EachPlacePaysItsOwnRewardAndPlacesWithoutOneNothing) {
         SCOPED_TRACE(c.place);
         EXPECT_EQ(ui->rewardTexts, c.texts);
         EXPECT_EQ(TypedPrefs::Int("Currency").value_or(0), c.balanceAfter);
-        for (std::string key :
-             {"Bike_RaptorUnlocked", "DunesUnlocked", "Bike_HornetUnlocked"}) {
+        for (std::string key : {"Bike_RaptorUnlocked", "DunesUnlocked", "Bike_HornetUnlocked"}) {
             bool expected =
                 std::find(c.unlocked.begin(), c.unlocked.end(), key) != c.unlocked.end();
             EXPECT_EQ(TypedPrefs::Int(key), expected ? std::optional<int>(1) : std::nullopt) << key;

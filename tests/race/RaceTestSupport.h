@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsLogger.h"
+#include "app/GameComponents.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -158,8 +159,8 @@ struct FakeRules : RaceRulesSeam {
     };
     std::vector<Respawn> respawns;
 
-    FakeRules() { RaceSeams::rules = this; }
-    ~FakeRules() override { RaceSeams::rules = nullptr; }
+    FakeRules() : previous_(RaceSeams::rules) { RaceSeams::rules = this; }
+    ~FakeRules() override { RaceSeams::rules = previous_; }
     void SpawnRacers(RaceManager& race) override {
         ++spawnCalls;
         if (spawn) spawn(race);
@@ -173,6 +174,9 @@ struct FakeRules : RaceRulesSeam {
     void RespawnRacer(RaceManager&, GameObject& racer, GameObject* node, float seconds) override {
         respawns.push_back({&racer, node, seconds});
     }
+
+private:
+    RaceRulesSeam* previous_;
 };
 
 // Records analytics events while it lives.
@@ -196,15 +200,30 @@ struct AnalyticsRecorder {
     }
 };
 
-// Resets the process-wide race values around each test.
+// Gives a test the process-wide race values of a fresh start (no racer
+// placement installed, no currency) and puts back what was there before.
 struct RaceStateGuard {
-    RaceStateGuard() { Reset(); }
-    ~RaceStateGuard() { Reset(); }
-    static void Reset() {
+    RaceStateGuard() : rules_(RaceSeams::rules), review_(RaceSeams::askForReview) {
         RaceSeams::Reset();
         PlayerData::currency = 0;
         PlayerData::startingCurrency = 0;
     }
+    ~RaceStateGuard() {
+        RaceSeams::rules = rules_;
+        RaceSeams::askForReview = review_;
+        PlayerData::currency = 0;
+        PlayerData::startingCurrency = 0;
+    }
+
+private:
+    RaceRulesSeam* rules_;
+    std::function<void()> review_;
+};
+
+// Registers the game's components (which also installs the real racer
+// placement) before the members that replace parts of it are made.
+struct GameComponentsRegistered {
+    GameComponentsRegistered() { RegisterGameComponents(); }
 };
 
 // The corners of a 100 x 100 square, driven x = 0 first, then towards +z.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameComponents.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Application.h"
 #include "race/Checkpoint.h"
 #include "race/RaceTestSupport.h"
@@ -419,6 +422,66 @@ TEST_F(StatisticsTest, AFinishedRacerStopsWhenItMayNotRideOn) {
     EXPECT_EQ(rules_.inputDisabled, std::vector<GameObject*>{s.gameObject()});
     // An opponent's finish is not the player's.
     EXPECT_FALSE(track_->race->raceCompleted);
+}
+
+// The finish line as the physics layer reports it: a racer's body passing
+// through the line's trigger box completes a lap once.
+TEST_F(StatisticsTest, ABodyPassingThroughTheFinishLineTriggerCompletesALap) {
+    Statistics& s = *Begin();
+    auto* line = track_->finishLine->AddComponent<engine::BoxCollider>();
+    line->size = {12, 6, 1};
+    line->isTrigger = true;
+    track_->finishLine->transform()->SetPosition({0, 0, 5});
+    s.transform()->SetPosition({0, 0, -3});
+    s.transform()->SetRotation(engine::Quaternion::identity);
+    s.gameObject()->AddComponent<engine::BoxCollider>()->size = {1, 1, 2};
+    auto* body = s.gameObject()->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    s.passednodes.back() = true;
+    world_.Step();
+    ASSERT_TRUE(s.passedAllNodes);
+    body->SetVelocity({0, 0, 10});
+    world_.StepSeconds(1.5);
+    EXPECT_GT(s.transform()->position().z, 9.0f);
+    EXPECT_EQ(s.lap, 2);
+    EXPECT_EQ(world_.log().Count("FinishTriggered"), 1u);
+}
+
+// Who rides the racer: the player's controls or the computer driver, found by
+// their registered names.
+TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
+    RegisterGameComponents();
+    RaceSeams::rules = &rules_;
+    Statistics& s = *Begin();
+    engine::Component* player = s.gameObject()->AddComponent("PlayerControl");
+    ASSERT_TRUE(player);
+    s.AIMode();
+    engine::Component* driver = FindComponentByTypeName(*s.gameObject(), "OpponentControl");
+    ASSERT_TRUE(driver);
+    EXPECT_FALSE(player->enabled());
+    EXPECT_TRUE(driver->enabled());
+    s.PlayerMode();
+    EXPECT_TRUE(player->enabled());
+    EXPECT_FALSE(driver->enabled());
+    // One of each, however often it switches.
+    s.AIMode();
+    s.PlayerMode();
+    auto count = [&](const char* type) {
+        int n = 0;
+        for (const auto& c : s.gameObject()->components())
+            n += c->componentType() && c->componentType()->name == type;
+        return n;
+    };
+    EXPECT_EQ(count("PlayerControl"), 1);
+    EXPECT_EQ(count("OpponentControl"), 1);
+
+    // A racer the computer drives is not taken over again, and one without
+    // either control stays as it is.
+    Statistics* rival = MakeRacer(world_, "Rival", false);
+    rival->AIMode();
+    rival->PlayerMode();
+    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "OpponentControl"));
+    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "PlayerControl"));
 }
 
 TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {

@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -90,6 +93,36 @@ void BM_UIBuild500Changing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UIBuild500Changing)->Unit(benchmark::kMicrosecond);
+
+// Whole frames drawing the 500 elements over a cleared camera in a hidden
+// 1920 × 1080 GL window (the offscreen driver without a display): layout,
+// draw list, upload and drawing. Time per frame.
+void BM_UIFrame500Offscreen(benchmark::State& state) {
+    Engine engine;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Graphics::Settings settings;
+    settings.window.width = 1920;
+    settings.window.height = 1080;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    std::string error;
+    auto graphics = Graphics::Create(settings, &error);
+    if (!graphics) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    Graphics* g = engine.AddModule(std::move(graphics));
+    g->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
+    GameObject* cam = engine.world().CreateGameObject("Camera");
+    cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    Menu menu(engine);
+    engine.RunFrame(0.02);
+    for (auto _ : state)
+        engine.RunFrame(0.02);
+    state.counters["draws"] = g->lastFrameStats().drawCalls;
+}
+BENCHMARK(BM_UIFrame500Offscreen)->Unit(benchmark::kMillisecond);
 
 // Hit-testing a pointer against the 500 elements.
 void BM_UIRaycast500(benchmark::State& state) {

@@ -46,13 +46,15 @@ Engine* Engine::current() {
 }
 
 void Engine::NotifySceneUnloading(int sceneId) {
-    for (auto& m : modules_)
-        m.module->OnSceneUnloading(sceneId);
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        modules_[k].module->OnSceneUnloading(sceneId);
 }
 
 void Engine::RunFrame(double realSeconds) {
-    for (auto& m : modules_)
-        m.module->BeginFrame();
+    // Modules are walked by index: a hook may add a module made on first use
+    // (a sound started from a collision call), which would move the list.
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        modules_[k].module->BeginFrame();
     Time::BeginFrame(realSeconds);
     int steps = Time::TakeDueFixedSteps();
     for (int i = 0; i < steps; ++i) {
@@ -60,23 +62,23 @@ void Engine::RunFrame(double realSeconds) {
         Time::BeginFixedStep();
         world_.RunFixedUpdate();
         world_.RunRoutines(Routine::Wait::FixedStep);
-        for (auto& m : modules_)
-            m.module->PhysicsStep(Time::fixedDeltaTime());
+        for (std::size_t k = 0; k < modules_.size(); ++k)
+            modules_[k].module->PhysicsStep(Time::fixedDeltaTime());
         Time::EndFixedStep();
     }
-    for (auto& m : modules_)
-        m.module->AfterPhysics();
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        modules_[k].module->AfterPhysics();
     world_.RunStarts();
     world_.RunUpdate();
     world_.RunRoutines(Routine::Wait::Frame);
     world_.RunLateUpdate();
-    for (auto& m : modules_)
-        m.module->Render();
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        modules_[k].module->Render();
     world_.EndFrame();
     SceneManager::ProcessPending();
     world_.EndFrame();
-    for (auto& m : modules_)
-        m.module->EndFrame();
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        modules_[k].module->EndFrame();
 }
 
 }

@@ -169,13 +169,17 @@ void World::Collect(GameObject& root, std::vector<GameObject*>& out) const {
         Collect(*child->gameObject_, out);
 }
 
-GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
+GameObject* World::CloneDormant(const GameObject& original, GameObject* parent, int sceneId) {
+    return CloneTree(original, parent ? parent->transform_ : nullptr, sceneId);
+}
+
+GameObject* World::CloneTree(const GameObject& original, Transform* parent, int sceneId) {
     std::vector<GameObject*> sources;
     Collect(const_cast<GameObject&>(original), sources);
     CloneMap map;
     std::vector<GameObject*> copies;
     copies.reserve(sources.size());
-    int scene = parent ? parent->gameObject()->sceneId_ : activeSceneId_;
+    int scene = parent ? parent->gameObject()->sceneId_ : (sceneId < 0 ? activeSceneId_ : sceneId);
     for (GameObject* src : sources) {
         GameObject* copyParent = nullptr;
         if (src == &original)

@@ -43,6 +43,10 @@ public:
     GameObject* Instantiate(const GameObject& original, const Vector3& position,
                             const Quaternion& rotation, Transform* parent = nullptr);
 
+    // Copies a tree like Instantiate but leaves it dormant, in `sceneId`: scene
+    // files use it to place templates.
+    GameObject* CloneDormant(const GameObject& original, GameObject* parent, int sceneId);
+
     void Destroy(Object* object, float delaySeconds);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject& object);
@@ -125,7 +129,7 @@ private:
     };
 
     // Copies a tree as dormant objects with references remapped.
-    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    GameObject* CloneTree(const GameObject& original, Transform* parent, int sceneId = -1);
     GameObject* NewObject(std::string name, GameObject* parent, int sceneId, bool dormant);
     void PropagateActive(GameObject& object, bool parentActive);
     void Wake(Component& component);

@@ -8,6 +8,7 @@
 #include "platform/data/AtomicFile.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataValue.h"
+#include "platform/data/Prefab.h"
 
 namespace engine {
 
@@ -90,9 +91,20 @@ private:
                 Error("\"name\" must be a string");
         }
         objectPath_ = savedPath.empty() ? name : savedPath + "/" + name;
-        GameObject* go = World::current()->CreateDormant(name, parent, sceneId_);
+        GameObject* go = nullptr;
+        if (const DataValue* templateName = o.Find("template")) {
+            go = PlaceTemplate(*templateName, parent);
+            if (!go) {
+                objectPath_ = savedPath;
+                return nullptr;
+            }
+            go->name = o.Find("name") ? name : templateName->AsString();
+        } else {
+            go = World::current()->CreateDormant(name, parent, sceneId_);
+        }
         for (const auto& [key, value] : o.AsObject()) {
-            if (key == "name" || key == "children" || key == "components") continue;
+            if (key == "name" || key == "children" || key == "components" || key == "template")
+                continue;
             if (key == "tag") {
                 if (!value.isString())
                     Error("\"tag\" must be a string");
@@ -131,6 +143,23 @@ private:
         }
         objectPath_ = savedPath;
         return go;
+    }
+
+    // An object made from a template file: a dormant copy of the template's
+    // tree, whose name, tag, layer, pose, components and children the entry may
+    // then set or add to.
+    GameObject* PlaceTemplate(const DataValue& templateName, GameObject* parent) {
+        if (!templateName.isString() || templateName.AsString().empty()) {
+            Error("\"template\" must be a template name");
+            return nullptr;
+        }
+        std::string why;
+        auto prefab = Assets::Load<Prefab>(templateName.AsString(), &why);
+        if (!prefab || !prefab->root()) {
+            Error(why.empty() ? "unknown template \"" + templateName.AsString() + "\"" : why);
+            return nullptr;
+        }
+        return World::current()->CloneDormant(*prefab->root(), parent, sceneId_);
     }
 
     void ReadLayer(const DataValue& value, GameObject& go) {

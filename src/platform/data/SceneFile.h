@@ -22,8 +22,12 @@ class GameObject;
 //                                                  "pathContainer": "Track/Circuit" } } ],
 //                    "children": [ ... ] } ] }
 //
-// A template file holds one object at the top instead of "objects". Object
-// references are paths from a root of the same file. The trees are built
+// A template file holds one object at the top instead of "objects". An entry
+// with "template": "NAME" places a copy of assets/prefabs/NAME.json there (named
+// after the template unless it gives a "name"); its other keys set the copy's
+// tag, layer, active flag and pose and add components and children. Object
+// references are paths from a root of the same file; references inside a
+// template point into its copy. The trees are built
 // dormant; nothing wakes until the caller activates them. A file with any
 // error builds nothing and returns one message per problem, each naming the
 // file, the object path, the component and the field.

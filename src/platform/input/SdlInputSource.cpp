@@ -320,7 +320,14 @@ void SdlInputSource::EnableDevices() {
         if (added < 0)
             Debug::LogWarning("Game pad mappings not read from " + mappings.string() + ": " +
                               SDL_GetError());
+        else
+            Debug::Log("Game pad mappings read: " + std::to_string(added) + " from " +
+                       mappings.string());
     }
+    // Pads already plugged in: SDL announces those it knew at start-up, but not
+    // those that only the mappings file made known (AddPad ignores repeats).
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) impl_->AddPad(i);
     for (int i = 0; i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         if (SDL_Sensor* sensor = SDL_SensorOpen(i))

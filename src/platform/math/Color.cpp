@@ -13,7 +13,7 @@ struct NamedColor {
 };
 
 // The colour names accepted in rich-text colour tags, with their web values.
-constexpr std::array<NamedColor, 23> kNamedColors{{
+constexpr std::array<NamedColor, 24> kNamedColors{{
     {"aqua", 0x00ffffff},     {"black", 0x000000ff},   {"blue", 0x0000ffff},
     {"brown", 0xa52a2aff},    {"clear", 0x00000000},   {"cyan", 0x00ffffff},
     {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff}, {"gray", 0x808080ff},
@@ -21,7 +21,7 @@ constexpr std::array<NamedColor, 23> kNamedColors{{
     {"lime", 0x00ff00ff},     {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},
     {"navy", 0x000080ff},     {"olive", 0x808000ff},   {"orange", 0xffa500ff},
     {"purple", 0x800080ff},   {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},
-    {"teal", 0x008080ff},     {"white", 0xffffffff},
+    {"teal", 0x008080ff},     {"white", 0xffffffff},   {"yellow", 0xffff00ff},
 }};
 
 int HexDigit(char c) {

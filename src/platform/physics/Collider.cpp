@@ -51,7 +51,9 @@ Bounds Collider::bounds() const {
     btTransform pose;
     if (s->object && s->inWorld) {
         pose = s->object->getWorldTransform();
-    } else if (s->body && s->body->inWorld) {
+    } else if (s->body && s->body->inWorld && s->body->compound && s->childIndex >= 0 &&
+               s->childIndex < s->body->compound->getNumChildShapes() &&
+               s->body->compound->getChildShape(s->childIndex) == s->shape.get()) {
         const btTransform& bt = s->body->body->getWorldTransform();
         pose = bt * s->body->compound->getChildTransform(s->childIndex);
     } else {

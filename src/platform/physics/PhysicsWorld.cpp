@@ -187,6 +187,117 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Passes a compound child's index on with each result (as Bullet's own
+// compound ray test does).
+struct ChildResult : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback* user = nullptr;
+    int index = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = index;
+        if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+        btScalar result = user->addSingleResult(r, normalInWorld);
+        m_closestHitFraction = user->m_closestHitFraction;
+        return result;
+    }
+};
+
+// Walks the objects whose boxes the ray crosses. Boxes and spheres are cut
+// exactly (Bullet's convex casts can miss large boxes); other shapes go to
+// Bullet's own ray test. A ray starting inside a solid does not hit it.
+struct RayVisitor : btBroadphaseRayCallback {
+    QueryCallback& cb;
+    btVector3 from, to;
+    btTransform fromT, toT;
+
+    RayVisitor(QueryCallback& callback, const btVector3& a, const btVector3& b)
+        : cb(callback), from(a), to(b) {
+        fromT.setIdentity();
+        fromT.setOrigin(a);
+        toT.setIdentity();
+        toT.setOrigin(b);
+        btVector3 d = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = d.dot(b - a);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
+        Test(object, object->getCollisionShape(), object->getWorldTransform(), -1);
+        return true;
+    }
+
+    void Report(btCollisionObject* object, float fraction, const btVector3& normal, int child) {
+        if (fraction >= cb.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(object, &info, normal, fraction);
+        cb.addSingleResult(r, true);
+    }
+
+    void Test(btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+              int child) {
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                Test(object, compound->getChildShape(i), pose * compound->getChildTransform(i), i);
+            return;
+        }
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            auto* box = static_cast<const btBoxShape*>(shape);
+            btVector3 half = box->getHalfExtentsWithMargin();
+            btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+            float enter = 0.0f, leave = 1.0f;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (a[i] < -half[i] || a[i] > half[i]) return;
+                    continue;
+                }
+                float t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+                if (t1 > t2) std::swap(t1, t2);
+                if (t1 > enter) enter = t1, axis = i;
+                leave = std::min(leave, t2);
+                if (enter > leave) return;
+            }
+            if (axis < 0) return;  // starts inside
+            btVector3 n(0, 0, 0);
+            n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            Report(object, enter, pose.getBasis() * n, child);
+            return;
+        }
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            float radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            btVector3 c = pose.getOrigin(), d = to - from, m = from - c;
+            float qa = d.dot(d), qb = m.dot(d), qc = m.dot(m) - radius * radius;
+            if (qc <= 0.0f || qa <= 0.0f) return;  // starts inside
+            float disc = qb * qb - qa * qc;
+            if (disc < 0.0f) return;
+            float t = (-qb - std::sqrt(disc)) / qa;
+            if (t < 0.0f || t > 1.0f) return;
+            Report(object, t, (m + d * t).normalized(), child);
+            return;
+        }
+        if (child >= 0) {
+            ChildResult adder;
+            adder.user = &cb;
+            adder.index = child;
+            adder.m_closestHitFraction = cb.m_closestHitFraction;
+            adder.m_flags = cb.m_flags;
+            btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, adder);
+        } else {
+            btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, cb);
+        }
+    }
+};
+
 // One side of a contact pair as recorded after a step.
 struct PairRecord {
     std::uint64_t key = 0;
@@ -590,7 +701,7 @@ struct PhysicsWorld::Impl {
 
     // ---- per step: picking up edits ---------------------------------------
 
-    void SyncBodies(float dt) {
+    void SyncBodies() {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
@@ -629,7 +740,6 @@ struct PhysicsWorld::Impl {
                     body.activate();
                 }
             }
-            (void)dt;
         }
     }
 
@@ -964,21 +1074,29 @@ struct PhysicsWorld::Impl {
     }
 
     void Wheels(float dt) {
-        // Grounded wheels per body share its mass in the tyre's force limits.
-        std::unordered_map<const Rigidbody*, int> grounded;
+        // The wheels of one body are solved together, bodies in the order their
+        // first wheel joined.
+        std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> groups;
         std::vector<WheelCollider*> list = wheels;
-        for (WheelCollider* w : list)
-            if (w->ProbeGround()) ++grounded[w->attachedRigidbody()];
         for (WheelCollider* w : list) {
-            auto it = grounded.find(w->attachedRigidbody());
-            w->Simulate(dt, it == grounded.end() ? 0 : it->second);
+            w->ProbeGround();
+            Rigidbody* rb = w->attachedRigidbody();
+            if (!rb) continue;
+            auto it = std::find_if(groups.begin(), groups.end(),
+                                   [&](const auto& g) { return g.first == rb; });
+            if (it == groups.end())
+                groups.push_back({rb, {w}});
+            else
+                it->second.push_back(w);
         }
+        for (auto& [rb, group] : groups)
+            WheelCollider::SimulateBody(*rb, group, dt);
     }
 
     void Step(float dt) {
         if (!(dt > 0.0f)) return;
         if (structureDirty) ResolveStructure();
-        SyncBodies(dt);
+        SyncBodies();
         SyncColliders();
         if (structureDirty) ResolveStructure();
         for (auto& b : bodies)
@@ -1009,12 +1127,15 @@ struct PhysicsWorld::Impl {
         cb.collectAll = all;
         cb.from = ToBt(origin);
         cb.to = ToBt(origin + dir * maxDistance);
-        world.rayTest(cb.from, cb.to, cb);
+        RayVisitor visitor(cb, cb.from, cb.to);
+        broadphase.rayTest(cb.from, cb.to, visitor);
         for (const auto& f : cb.found) {
             RaycastHit hit;
             hit.distance = f.fraction * maxDistance;
             hit.point = origin + dir * hit.distance;
             hit.normal = FromBt(f.normal).normalized();
+            // Convex casts report either side's normal; the surface faces the ray.
+            if (Vector3::Dot(hit.normal, dir) > 0.0f) hit.normal = -hit.normal;
             hit.collider = f.collider->collider;
             hit.triangleIndex = f.triangle;
             if (all) {

@@ -29,6 +29,10 @@ void Terrain::OnEnable() {
     list.push_back(this);
 }
 
+Terrain::~Terrain() {
+    OnDisable();
+}
+
 void Terrain::OnDisable() {
     auto& list = Active();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

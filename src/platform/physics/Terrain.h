@@ -12,6 +12,10 @@ class Terrain : public Component {
 public:
     AssetRef<TerrainData> terrainData;
 
+    Terrain() = default;
+    Terrain(const Terrain& other) = default;
+    ~Terrain() override;
+
     static void Reflect(FieldList<Terrain>& f);
     static Terrain* activeTerrain();
 

@@ -24,9 +24,6 @@ enum WheelProblem : std::uint32_t {
 // Below this speed (m/s) slips are measured against it instead, so that a
 // wheel at rest reads no slip from tiny jitter.
 constexpr float kReferenceSpeed = 1.0f;
-// Spin integration substeps per physics step: the tyre couples the wheel's
-// small inertia stiffly to the body.
-constexpr int kSpinSubsteps = 8;
 
 float Sign(float v) {
     return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
@@ -132,161 +129,254 @@ bool WheelCollider::ProbeGround() {
     return true;
 }
 
-void WheelCollider::Simulate(float dt, int groundedWheelsOnBody) {
-    Rigidbody* rb = FindBody();
-    if (!rb || !(dt > 0.0f)) return;
+namespace {
+// One grounded wheel's contact in the body's solve. Impulses in N s.
+struct Contact {
+    WheelCollider* wheel;
+    btVector3 r;                   // from the body's centre of mass to the force point
+    btVector3 n, f, s;             // ground normal, rolling and sideways directions
+    btVector3 groundVelocity;      // of the ground at the contact
+    float bias = 0, softness = 0;  // spring as a soft constraint (velocity, s/kg)
+    bool sprung = false;
+    float massN = 0, massS = 0, massF = 0;  // 1 / effective mass along each direction
+    float inertia = 1, radius = 0.3f;
+    float spin = 0;                          // wheel spin, rad/s
+    float limitF = 0, limitS = 0, grip = 0;  // friction coefficients x stiffness
+    float pN = 0, pF = 0, pS = 0, pBrake = 0;
+    float brake = 0;
+    float rollingSpeed = 0;  // ground speed along f before the solve, m/s
+};
+
+btVector3 PointVelocity(const btVector3& v, const btVector3& w, const btVector3& r) {
+    return v + w.cross(r);
+}
+}
+
+bool WheelCollider::Validate() const {
     bool valid = Finite(mass) && Finite(motorTorque) && Finite(brakeTorque) && Finite(steerAngle) &&
                  Finite(wheelDampingRate) && Finite(suspensionSpring.spring) &&
                  Finite(suspensionSpring.damper) && Finite(suspensionSpring.targetPosition) &&
                  Finite(forceAppPointDistance) && detail::IsFinite(center);
-    if (!valid) {
+    if (!valid)
         ReportOnce(kBadValue, "WheelCollider on " + gameObject()->path() +
                                   " has a non-finite setting; the wheel is skipped");
-        return;
+    return valid;
+}
+
+void WheelCollider::SimulateBody(Rigidbody& rb, const std::vector<WheelCollider*>& wheels,
+                                 float dt) {
+    if (!(dt > 0.0f) || !rb.link_ || !rb.link_->inWorld) return;
+    detail::BodyState& body = *rb.link_.state;
+    btRigidBody& bt = *body.body;
+    bool driven = false;
+    for (WheelCollider* w : wheels)
+        driven = driven || (w->motorTorque != 0.0f && w->Validate());
+    if (driven) body.wakeRequested = true;
+    bool asleep = !bt.isActive() && !body.wakeRequested;
+    bool dynamic = !body.kinematic;
+
+    // The body's velocity as it will be before contacts: the forces asked
+    // for this step (gravity, the game's pushes) already in.
+    float invMass = dynamic ? bt.getInvMass() : 0.0f;
+    btMatrix3x3 invInertia =
+        dynamic ? bt.getInvInertiaTensorWorld() : btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    btVector3 v = bt.getLinearVelocity();
+    btVector3 w = bt.getAngularVelocity();
+    if (dynamic && !asleep) {
+        v += (bt.getGravity() + body.force * invMass) * dt * bt.getLinearFactor();
+        w += invInertia * body.torque * dt;
     }
-    detail::BodyState& body = *rb->link_.state;
-    if (motorTorque != 0.0f) body.wakeRequested = true;
-    bool asleep = !body.body->isActive() && !body.wakeRequested;
-
-    float r = Finite(radius) ? std::max(radius, 0.01f) : 0.01f;
-    float travel = Finite(suspensionDistance) ? std::max(suspensionDistance, 0.0f) : 0.0f;
-    float inertia = 0.5f * std::max(mass, 0.01f) * r * r;
-    float brake = std::max(brakeTorque, 0.0f);
-    float damping = std::max(wheelDampingRate, 0.0f);
-    const Transform* t = transform();
-    Quaternion rot = t->rotation();
-    Vector3 up = rot * Vector3::up;
-    Vector3 heading = rot * (Quaternion::AngleAxis(steerAngle, Vector3::up) * Vector3::forward);
-
-    auto spinFree = [&](float h) {
-        float w = angularVelocity_ + (motorTorque - damping * angularVelocity_) / inertia * h;
-        float stop = brake / inertia * h;
-        angularVelocity_ = std::fabs(w) <= stop ? 0.0f : w - Sign(w) * stop;
+    btVector3 com = bt.getWorldTransform().getOrigin();
+    auto along = [&](const btVector3& r, const btVector3& d) {
+        btVector3 rd = r.cross(d);
+        return invMass + rd.dot(invInertia * rd);
     };
 
-    if (!probed_ || asleep) {
-        if (!probed_) {
-            grounded_ = false;
-            compression_ = 0.0f;
-            hit_ = WheelHit{};
-            hitCollider_.reset();
+    std::vector<Contact> contacts;
+    contacts.reserve(wheels.size());
+    for (WheelCollider* wheel : wheels) {
+        if (!wheel->Validate()) continue;
+        WheelCollider& wc = *wheel;
+        float r = Finite(wc.radius) ? std::max(wc.radius, 0.01f) : 0.01f;
+        float travel = Finite(wc.suspensionDistance) ? std::max(wc.suspensionDistance, 0.0f) : 0.0f;
+        float inertia = 0.5f * std::max(wc.mass, 0.01f) * r * r;
+        float damping = std::max(wc.wheelDampingRate, 0.0f);
+        // Drive and bearing friction act on the spin first; brakes and the tyre
+        // are solved with the body below.
+        wc.angularVelocity_ += (wc.motorTorque - damping * wc.angularVelocity_) / inertia * dt;
+        if (!wc.probed_ || asleep) {
+            if (!wc.probed_) {
+                wc.grounded_ = false;
+                wc.compression_ = 0.0f;
+                wc.hit_ = WheelHit{};
+                wc.hitCollider_.reset();
+            }
+            float stop = std::max(wc.brakeTorque, 0.0f) / inertia * dt;
+            float s0 = wc.angularVelocity_;
+            wc.angularVelocity_ = std::fabs(s0) <= stop ? 0.0f : s0 - Sign(s0) * stop;
+            continue;
         }
-        for (int i = 0; i < kSpinSubsteps; ++i)
-            spinFree(dt / kSpinSubsteps);
-        spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+        const Transform* t = wc.transform();
+        Quaternion rot = t->rotation();
+        Vector3 up = rot * Vector3::up;
+        Vector3 heading =
+            rot * (Quaternion::AngleAxis(wc.steerAngle, Vector3::up) * Vector3::forward);
+        Vector3 n = wc.probeNormal_;
+        Vector3 fwd = heading - n * Vector3::Dot(heading, n);
+        if (fwd.sqrMagnitude() < 1e-8f) fwd = Vector3::Cross(rot * Vector3::right, n);
+        fwd = fwd.normalized();
+        Vector3 side = Vector3::Cross(n, fwd);
+
+        Contact c;
+        c.wheel = wheel;
+        Vector3 at = wc.probePoint_ + up * wc.forceAppPointDistance;
+        c.r = detail::ToBt(at) - com;
+        c.n = detail::ToBt(n);
+        c.f = detail::ToBt(fwd);
+        c.s = detail::ToBt(side);
+        Collider* ground = wc.probeCollider_.get();
+        Rigidbody* groundBody = ground ? ground->attachedRigidbody() : nullptr;
+        if (groundBody == &rb) groundBody = nullptr;
+        c.groundVelocity = groundBody ? detail::ToBt(groundBody->GetPointVelocity(wc.probePoint_))
+                                      : btVector3(0, 0, 0);
+        c.inertia = inertia;
+        c.radius = r;
+        c.spin = wc.angularVelocity_;
+        c.brake = std::max(wc.brakeTorque, 0.0f) * dt;
+
+        // Suspension as a soft constraint along the ground normal: an
+        // implicit spring-damper, stable for any stiffness at this step.
+        float compression = std::clamp(travel + r - wc.probeDistance_, 0.0f, travel);
+        float target = std::clamp(wc.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+        float k = std::max(wc.suspensionSpring.spring, 0.0f);
+        float damper = std::max(wc.suspensionSpring.damper, 0.0f);
+        float slant = std::max(Vector3::Dot(up, n), 0.1f);
+        float stiffness = k * dt + damper;
+        if (stiffness > 0.0f) {
+            c.sprung = true;
+            c.bias = k * (compression - target) * slant / stiffness;
+            c.softness = 1.0f / (dt * stiffness);
+        }
+        c.massN = along(c.r, c.n);
+        c.massF = along(c.r, c.f) + r * r / inertia;
+        c.massS = along(c.r, c.s);
+
+        // Slips from the motion before the contact forces (see docs/physics.md).
+        btVector3 vp = PointVelocity(v, w, c.r) - c.groundVelocity;
+        float vLong = vp.dot(c.f), vLat = vp.dot(c.s);
+        float rim = c.spin * r;
+        float forwardSlip =
+            (vLong - rim) / std::max({std::fabs(vLong), std::fabs(rim), kReferenceSpeed});
+        float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), kReferenceSpeed));
+        const WheelFrictionCurve& fc = wc.forwardFriction;
+        const WheelFrictionCurve& sc = wc.sidewaysFriction;
+        c.limitF = fc.Evaluate(forwardSlip) * std::max(fc.stiffness, 0.0f);
+        c.limitS = sc.Evaluate(sideSlip) * std::max(sc.stiffness, 0.0f);
+        c.grip =
+            std::max({fc.extremumValue * fc.stiffness, fc.asymptoteValue * fc.stiffness,
+                      sc.extremumValue * sc.stiffness, sc.asymptoteValue * sc.stiffness, 0.0f});
+        c.rollingSpeed = vLong;
+        wc.grounded_ = true;
+        wc.hitCollider_ = wc.probeCollider_;
+        wc.compression_ = compression;
+        wc.hit_.point = wc.probePoint_;
+        wc.hit_.normal = n;
+        wc.hit_.forwardDir = fwd;
+        wc.hit_.sidewaysDir = side;
+        wc.hit_.forwardSlip = forwardSlip;
+        wc.hit_.sidewaysSlip = sideSlip;
+        contacts.push_back(c);
+    }
+
+    // A kinematic body is posed, not pushed: its grounded wheels roll with
+    // the ground and carry no load.
+    if (!dynamic) {
+        for (Contact& c : contacts) {
+            c.wheel->angularVelocity_ = c.rollingSpeed / c.radius;
+            c.wheel->hit_.force = 0.0f;
+        }
+        for (WheelCollider* wheel : wheels)
+            wheel->spinAngle_ = std::fmod(
+                wheel->spinAngle_ + wheel->angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
         return;
     }
 
-    grounded_ = true;
-    hitCollider_ = probeCollider_;
-    float compression = std::clamp(travel + r - probeDistance_, 0.0f, travel);
-    Collider* ground = probeCollider_.get();
-    Rigidbody* groundBody = ground ? ground->attachedRigidbody() : nullptr;
-    if (groundBody == rb) groundBody = nullptr;
-    Vector3 point = probePoint_;
-    Vector3 v = rb->GetPointVelocity(point);
-    if (groundBody) v -= groundBody->GetPointVelocity(point);
-
-    // How much mass the body puts behind a push at the contact along a
-    // direction (its rotation included), at most its share among its grounded wheels:
-    // the limits below keep stiff springs and dampers stable at the step length.
-    Vector3 at = point + up * forceAppPointDistance;
-    Vector3 com = rb->worldCenterOfMass();
-    int wheelsDown = std::max(groundedWheelsOnBody, 1);
-    // Every grounded wheel of the body pushes on the same motion, so each takes
-    // its part of the mass (limits that only slow are safe to share out).
-    auto pointMass = [&](const Vector3& dir) {
-        btVector3 arm = detail::ToBt(at - com).cross(detail::ToBt(dir));
-        float inv = body.body->getInvMass() + arm.dot(body.body->getInvInertiaTensorWorld() * arm);
-        float whole = std::max(rb->mass, 0.001f);
-        return inv > 0.0f ? std::min(1.0f / inv, whole) : whole;
+    auto push = [&](Contact& c, const btVector3& dir, float impulse) {
+        v += dir * (impulse * invMass);
+        w += invInertia * c.r.cross(dir) * impulse;
     };
-    auto effectiveMass = [&](const Vector3& dir) { return pointMass(dir) / wheelsDown; };
+    // The suspensions first (their loads set the grip), then the tyres; a
+    // few sweeps over the body's wheels settle their coupling.
+    constexpr int kIterations = 8;
+    for (int it = 0; it < kIterations; ++it)
+        for (Contact& c : contacts) {
+            if (!c.sprung) continue;
+            float u = (PointVelocity(v, w, c.r) - c.groundVelocity).dot(c.n);
+            float d = -(u + c.softness * c.pN - c.bias) / (c.massN + c.softness);
+            float next = std::max(c.pN + d, 0.0f);
+            push(c, c.n, next - c.pN);
+            c.pN = next;
+        }
+    for (int it = 0; it < kIterations; ++it)
+        for (Contact& c : contacts) {
+            float loadImpulse = c.pN;
+            // Brake: holds the spin up to its torque.
+            float brakeDelta = -c.spin * c.inertia;
+            float brakeNext = std::clamp(c.pBrake + brakeDelta, -c.brake, c.brake);
+            c.spin += (brakeNext - c.pBrake) / c.inertia;
+            c.pBrake = brakeNext;
+            // Rolling direction: ground speed against rim speed.
+            btVector3 vp = PointVelocity(v, w, c.r) - c.groundVelocity;
+            float u = vp.dot(c.f) - c.spin * c.radius;
+            float maxF = c.limitF * loadImpulse;
+            float nextF = std::clamp(c.pF - u / c.massF, -maxF, maxF);
+            float dF = nextF - c.pF;
+            push(c, c.f, dF);
+            c.spin -= dF * c.radius / c.inertia;
+            c.pF = nextF;
+            // Sideways.
+            vp = PointVelocity(v, w, c.r) - c.groundVelocity;
+            float maxS = c.limitS * loadImpulse;
+            float nextS = std::clamp(c.pS - vp.dot(c.s) / c.massS, -maxS, maxS);
+            // One tyre passes no more than its best grip in any direction.
+            float total = std::sqrt(nextF * nextF + nextS * nextS);
+            float most = c.grip * loadImpulse;
+            if (total > most && total > 0.0f) {
+                float scale = most / total;
+                float fixF = nextF * scale - nextF;
+                push(c, c.f, fixF);
+                c.spin -= fixF * c.radius / c.inertia;
+                c.pF = nextF * scale;
+                nextS *= scale;
+            }
+            push(c, c.s, nextS - c.pS);
+            c.pS = nextS;
+        }
 
-    // Suspension: spring about the target position plus damping of the
-    // compression speed; the ground only pushes. The damper never does more
-    // than stopping the compression within the step, and the spring is
-    // softened where it would be too stiff for the step.
-    float compressionSpeed = -Vector3::Dot(v, up);
-    float target = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
-    float massUp = effectiveMass(up);
-    float springMass = std::min(pointMass(up), std::max(rb->mass, 0.001f) / wheelsDown);
-    float spring = std::min(std::max(suspensionSpring.spring, 0.0f), springMass / (dt * dt));
-    float damper = std::max(suspensionSpring.damper, 0.0f);
-    float load = std::max(0.0f, spring * (compression - target) +
-                                    damper * compressionSpeed / (1.0f + damper * dt / massUp));
-
-    // Contact frame on the ground.
-    Vector3 n = probeNormal_;
-    Vector3 fwd = heading - n * Vector3::Dot(heading, n);
-    if (fwd.sqrMagnitude() < 1e-8f) fwd = Vector3::Cross(rot * Vector3::right, n);
-    fwd = fwd.normalized();
-    Vector3 side = Vector3::Cross(n, fwd);
-    float vLong = Vector3::Dot(v, fwd);
-    float vLat = Vector3::Dot(v, side);
-
-    // Rolling direction: the wheel's spin and the body's motion meet through
-    // the tyre force; the spin is integrated in substeps, the body sees the
-    // average force.
-    float h = dt / kSpinSubsteps;
-    float massLong = effectiveMass(fwd);
-    float coupling = 1.0f / massLong + r * r / inertia;
-    float vl = vLong;
-    float fxSum = 0.0f, slipSum = 0.0f;
-    const WheelFrictionCurve& fc = forwardFriction;
-    for (int i = 0; i < kSpinSubsteps; ++i) {
-        float rim = angularVelocity_ * r;
-        float reference = std::max({std::fabs(vl), std::fabs(rim), kReferenceSpeed});
-        float slip = (vl - rim) / reference;
-        float fx = -Sign(slip) * fc.Evaluate(slip) * std::max(fc.stiffness, 0.0f) * load;
-        float stopping = std::fabs(vl - rim) / (h * coupling);
-        fx = std::clamp(fx, -stopping, stopping);
-        float w =
-            angularVelocity_ + (motorTorque - fx * r - damping * angularVelocity_) / inertia * h;
-        float stop = brake / inertia * h;
-        angularVelocity_ = std::fabs(w) <= stop ? 0.0f : w - Sign(w) * stop;
-        vl += fx / massLong * h;
-        fxSum += fx;
-        slipSum += slip;
+    // Hand the result over as forces at the contacts.
+    for (Contact& c : contacts) {
+        WheelCollider& wc = *c.wheel;
+        btVector3 impulse = c.n * c.pN + c.f * c.pF + c.s * c.pS;
+        btVector3 force = impulse / dt;
+        if (dynamic) {
+            body.force += force;
+            body.torque += c.r.cross(force);
+        }
+        Collider* ground = wc.probeCollider_.get();
+        Rigidbody* groundBody = ground ? ground->attachedRigidbody() : nullptr;
+        if (groundBody && groundBody != &rb && groundBody->link_ && !groundBody->isKinematic) {
+            detail::BodyState& other = *groundBody->link_.state;
+            btVector3 at = com + c.r;
+            other.force -= force;
+            other.torque -= (at - other.body->getWorldTransform().getOrigin()).cross(force);
+            other.wakeRequested = true;
+        }
+        wc.angularVelocity_ = c.spin;
+        wc.hit_.force = c.pN / dt;
     }
-    float fx = fxSum / kSpinSubsteps;
-
-    // Sideways: slip angle against the rolling speed.
-    const WheelFrictionCurve& sc = sidewaysFriction;
-    float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), kReferenceSpeed));
-    float fy = -Sign(vLat) * sc.Evaluate(sideSlip) * std::max(sc.stiffness, 0.0f) * load;
-    float lateralStop = effectiveMass(side) * std::fabs(vLat) / dt;
-    fy = std::clamp(fy, -lateralStop, lateralStop);
-
-    // One tyre cannot pass more than its best grip in any direction.
-    float grip =
-        std::max({fc.extremumValue * fc.stiffness, fc.asymptoteValue * fc.stiffness,
-                  sc.extremumValue * sc.stiffness, sc.asymptoteValue * sc.stiffness, 0.0f}) *
-        load;
-    float total = std::sqrt(fx * fx + fy * fy);
-    if (total > grip && total > 0.0f) {
-        fx *= grip / total;
-        fy *= grip / total;
-    }
-
-    Vector3 force = fwd * fx + side * fy + up * load;
-    body.force += detail::ToBt(force);
-    body.torque += detail::ToBt(Vector3::Cross(at - com, force));
-    if (groundBody && groundBody->link_ && !groundBody->isKinematic) {
-        detail::BodyState& other = *groundBody->link_.state;
-        other.force -= detail::ToBt(force);
-        other.torque -= detail::ToBt(Vector3::Cross(at - groundBody->worldCenterOfMass(), force));
-    }
-
-    compression_ = compression;
-    hit_.point = point;
-    hit_.normal = n;
-    hit_.forwardDir = fwd;
-    hit_.sidewaysDir = side;
-    hit_.force = load;
-    hit_.forwardSlip = slipSum / kSpinSubsteps;
-    hit_.sidewaysSlip = sideSlip;
-    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+    for (WheelCollider* wheel : wheels)
+        wheel->spinAngle_ =
+            std::fmod(wheel->spinAngle_ + wheel->angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
 }
 
 }

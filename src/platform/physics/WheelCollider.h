@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
@@ -49,11 +50,11 @@ public:
     // Suspension compression of the last step, metres (0 = fully extended).
     float compression() const { return compression_; }
 
-    // Runs the suspension and the tyre for one step of `dt` seconds: casts the
-    // ray, integrates the wheel's spin and adds the forces to the body.
-    void Simulate(float dt, int groundedWheelsOnBody);
-    // Whether the wheel's ray touches ground now (before Simulate).
+    // Casts the wheel's ray for this step; true when it touches ground.
     bool ProbeGround();
+    // Runs the suspensions and tyres of one body's wheels (probed this step)
+    // for a step of `dt` seconds, together, and adds their forces to the body.
+    static void SimulateBody(Rigidbody& body, const std::vector<WheelCollider*>& wheels, float dt);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +65,8 @@ protected:
 
 private:
     Rigidbody* FindBody() const;
+    // False (reported once) when a setting is not a finite number.
+    bool Validate() const;
 
     // Spin state.
     float angularVelocity_ = 0.0f;  // rad/s

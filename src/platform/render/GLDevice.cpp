@@ -900,7 +900,9 @@ struct GLDevice::Impl {
         // An index past the vertices would have the GPU read outside the buffer.
         for (std::uint32_t i : list.indices) {
             if (i >= list.vertices.size()) {
-                if (!reportedUI) Debug::LogError("A UI draw list refers to vertices it does not have; not drawn");
+                if (!reportedUI)
+                    Debug::LogError(
+                        "A UI draw list refers to vertices it does not have; not drawn");
                 reportedUI = true;
                 return;
             }

@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Skybox.h"
+#include "platform/services/QualitySettings.h"
 
 namespace engine {
 
@@ -84,9 +85,14 @@ Light* FindSun() {
 }
 
 Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevice> device)
-    : window_(std::move(window)), device_(std::move(device)) {}
+    : window_(std::move(window)), device_(std::move(device)) {
+    RenderSettings::ApplyQualityLevel(QualitySettings::GetQualityLevel());
+    qualityListener_ = QualitySettings::AddChangeListener(
+        [](int level, bool) { RenderSettings::ApplyQualityLevel(level); });
+}
 
 Graphics::~Graphics() {
+    QualitySettings::RemoveChangeListener(qualityListener_);
     // The device goes before its window's context.
     device_.reset();
     window_.reset();
@@ -139,7 +145,7 @@ void Graphics::BeginFrame() {
 void Graphics::OnSceneUnloading(int) {
     // A scene brings its own lighting (LightingSettings); one without gets the
     // defaults rather than the last scene's.
-    RenderSettings::Reset();
+    RenderSettings::ResetSceneLighting();
 }
 
 int Graphics::AddOverlayDrawer(OverlayDrawer drawer) {
@@ -329,33 +335,26 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
                     : Matrix4x4::Perspective(camera.fieldOfView, camera.aspect(),
                                              camera.nearClipPlane, farZ);
             Bounds region = FrustumBounds((shadowProj * pass.view).inverse());
-            Matrix4x4 lightView = Matrix4x4::WorldToCamera(region.center, rot);
-            Bounds ls;
-            bool first = true;
-            for (float x : {-1.0f, 1.0f})
-                for (float y : {-1.0f, 1.0f})
-                    for (float z : {-1.0f, 1.0f}) {
-                        Vector3 corner =
-                            region.center + Vector3(x * region.extents.x, y * region.extents.y,
-                                                    z * region.extents.z);
-                        Vector3 p = lightView.MultiplyPoint3x4(corner);
-                        if (first) {
-                            ls = Bounds(p, Vector3::zero);
-                            first = false;
-                        } else {
-                            ls.Encapsulate(p);
-                        }
-                    }
-            const float reach = 200.0f;  // m towards the sun
-            Vector3 lo = ls.min(), hi = ls.max();
-            // Light space looks down -Z: near = -hi.z, far = -lo.z.
+            // A sphere around that region, in light space from the world's
+            // origin, with its centre snapped to whole shadow-map texels: the
+            // map neither grows nor swims as the camera turns and moves.
+            const int mapSize = std::clamp(RenderSettings::shadowMapSize, 64, 4096);
+            const float radius = std::max(region.extents.magnitude(), 0.01f);
+            const Matrix4x4 lightView = Matrix4x4::WorldToCamera(Vector3::zero, rot);
+            Vector3 c = lightView.MultiplyPoint3x4(region.center);
+            const float texel = 2.0f * radius / static_cast<float>(mapSize);
+            c.x = std::floor(c.x / texel) * texel;
+            c.y = std::floor(c.y / texel) * texel;
+            const float reach = 200.0f;  // m towards the sun, for casters outside the view
+            // Light space looks down -Z: distances in front are -z.
             Matrix4x4 lightProj =
-                Matrix4x4::Ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - reach, -lo.z + 1.0f);
+                Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                 -c.z - radius - reach, -c.z + radius + 1.0f);
             l.shadowViewProjection = lightProj * lightView;
             l.shadows = true;
             l.shadowStrength = Mathf::Clamp01(sun->shadowStrength);
             l.shadowBias = sun->shadowBias;
-            l.shadowMapSize = std::clamp(RenderSettings::shadowMapSize, 64, 4096);
+            l.shadowMapSize = mapSize;
             const Frustum lightFrustum(l.shadowViewProjection);
             for (Renderer* r : casters) {
                 Matrix4x4 model;
@@ -406,6 +405,7 @@ void Graphics::Render() {
     World* world = World::current();
     const int w = screenWidth(), h = screenHeight();
     device_->BeginFrame(w, h);
+    screenCameras_ = 0;
     if (world) {
         const float dt = Time::deltaTime();
         for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>())
@@ -417,8 +417,12 @@ void Graphics::Render() {
             return a->depth < b->depth;
         });
         std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
-        for (const Ref<Camera>& c : refs)
-            if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) RenderCamera(*cam);
+        for (const Ref<Camera>& c : refs) {
+            Camera* cam = c.get();
+            if (!cam || !cam->isActiveAndEnabled()) continue;
+            if (!cam->targetTexture) ++screenCameras_;
+            RenderCamera(*cam);
+        }
     }
     for (auto& [id, drawer] : std::vector(overlays_)) {
         uiList_.Clear();

@@ -27,7 +27,8 @@ class Engine;
 //      is drawn over the cameras in the order the drawers were added;
 //   4. a requested screenshot is taken, and the frame is shown.
 // BeginFrame pumps the window's events (quit, fullscreen keys, focus loss,
-// listeners).
+// listeners). The quality level (QualitySettings) sets the shadow and light
+// costs in RenderSettings while the module lives.
 //
 // The UI hooks in with AddOverlayDrawer:
 //   graphics->AddOverlayDrawer([&](UIDrawList& list) { canvas.Build(list); });
@@ -61,7 +62,7 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // Lighting goes back to the defaults with the old scene.
+    // The scene's lighting goes back to the defaults with the old scene.
     void OnSceneUnloading(int sceneId) override;
 
     // Draws one camera now, into its target texture or viewport; used by
@@ -83,6 +84,8 @@ public:
     static bool SavePNG(const Image& image, const std::filesystem::path& path, std::string* error);
 
     const FrameStats& lastFrameStats() const { return lastStats_; }
+    // Cameras that drew to the screen (not a texture) in the last frame.
+    int lastScreenCameras() const { return screenCameras_; }
 
 private:
     Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevice> device);
@@ -101,6 +104,8 @@ private:
     std::vector<std::filesystem::path> pendingScreenshots_;
     FrameStats lastStats_;
     int nesting_ = 0;
+    int screenCameras_ = 0;
+    int qualityListener_ = 0;
 };
 
 }

@@ -12,6 +12,7 @@ void NullDevice::DrawPass(const RenderPassDesc& pass) {
     record.items.insert(record.items.end(), pass.transparent.begin(), pass.transparent.end());
     record.shadowCasters = static_cast<int>(pass.shadowCasters.size());
     record.projectors = static_cast<int>(pass.projectors.size());
+    record.lighting = pass.lighting;
     for (const DrawItem& item : record.items) {
         ++stats_.drawCalls;
         stats_.triangles +=

@@ -16,6 +16,7 @@ public:
         std::vector<DrawItem> items;  // opaque then transparent, as drawn
         int shadowCasters = 0;
         int projectors = 0;
+        PassLighting lighting;
     };
 
     std::string name() const override { return "null"; }

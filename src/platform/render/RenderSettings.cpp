@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void RenderSettings::Reset() {
+void RenderSettings::ResetSceneLighting() {
     ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
     fog = false;
     fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -15,9 +15,27 @@ void RenderSettings::Reset() {
     fogEndDistance = 300.0f;
     skybox.reset();
     sun.reset();
-    pixelLightCount = 4;
-    shadowDistance = 60.0f;
-    shadowMapSize = 1024;
+}
+
+void RenderSettings::ApplyQualityLevel(int level) {
+    if (level <= 0) {
+        pixelLightCount = 0;
+        shadowDistance = 0.0f;
+        shadowMapSize = 512;
+    } else if (level == 1) {
+        pixelLightCount = 1;
+        shadowDistance = 40.0f;
+        shadowMapSize = 1024;
+    } else {
+        pixelLightCount = 4;
+        shadowDistance = 60.0f;
+        shadowMapSize = 1024;
+    }
+}
+
+void RenderSettings::Reset() {
+    ResetSceneLighting();
+    ApplyQualityLevel(2);
 }
 
 }

@@ -13,7 +13,7 @@ class Material;
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 // Scene-wide lighting and fog, as a scene's LightingSettings component (or
-// code) sets them.
+// code) sets them, and the drawing costs that follow the quality level.
 class RenderSettings {
 public:
     static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
@@ -28,12 +28,20 @@ public:
     // Per-pixel lights drawn; with 0 the sun lights per vertex and casts no
     // shadow (a cheap pass, used for reflections).
     static inline int pixelLightCount = 4;
-    // How far from the camera shadows are drawn, world units.
+    // How far from the camera shadows are drawn, world units; 0: no shadows.
     static inline float shadowDistance = 60.0f;
     // Edge of the sun's shadow map, pixels.
     static inline int shadowMapSize = 1024;
 
-    // Tests and scene changes: everything back to the defaults.
+    // The scene's part (ambient, fog, skybox, sun) back to the defaults; the
+    // drawing module does it when a scene unloads.
+    static void ResetSceneLighting();
+    // Pixel lights, shadow distance and map size for a quality level:
+    // 0 "Low" per-vertex light and no shadows, 1 "Medium" 40 m of shadows,
+    // 2 "High" 60 m (the defaults). The drawing module follows
+    // QualitySettings with it.
+    static void ApplyQualityLevel(int level);
+    // Tests: everything back to the defaults.
     static void Reset();
 };
 

@@ -1,7 +1,10 @@
 #include "platform/render/ScreenshotCapture.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
@@ -42,6 +45,10 @@ bool CaptureScreenshot(Engine& engine, const std::filesystem::path& file, double
         engine.RunFrame(step);
     graphics->CaptureScreenshot(file);
     engine.RunFrame(step);
+    if (graphics->lastScreenCameras() == 0)
+        Debug::LogWarning(
+            fmt::format("No camera draws to the screen at {:g} s; the screenshot holds only the UI",
+                        atSeconds));
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         if (error)

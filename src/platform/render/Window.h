@@ -49,6 +49,9 @@ public:
     // Size in pixels of what is drawn.
     int drawableWidth() const;
     int drawableHeight() const;
+    // Drawn pixels per window point: pointer events come in points, the
+    // screen and the UI count pixels (2 on a high-density display, else 1).
+    float pixelsPerPoint() const;
 
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool fullscreen);

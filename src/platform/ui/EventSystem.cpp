@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/ui/EngineUIInput.h"
+#include "platform/input/InputUISource.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -103,9 +103,12 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::Process() {
     frame_ = {};
-    static EngineUIInput engineInput;
     UIInputSource* source = source_ ? source_.get() : DefaultSource().get();
-    if (!source) source = &engineInput;
+    if (!source) {
+        // Nothing installed: the engine's own input.
+        DefaultSource() = std::make_shared<InputUISource>();
+        source = DefaultSource().get();
+    }
     source->Read(frame_);
 
     // Touches that vanished without a last frame count as released.
@@ -145,8 +148,11 @@ void EventSystem::ProcessPointer(const UIPointer& p) {
 
     bool pressed = p.down && !s.down;
     bool released = !p.down && s.down;
-    // The mouse hovers all the time; a finger only while it touches.
-    if (IsMouse(p.id) || p.down || pressed) EnterExit(s, hit);
+    // The mouse hovers all the time (through its left-button pointer only, so
+    // the right and middle buttons do not enter and leave again); a finger
+    // only while it touches.
+    bool hovers = p.id == -1 || (!IsMouse(p.id) && (p.down || pressed));
+    if (hovers) EnterExit(s, hit);
     if (pressed)
         Press(s, hit);
     else if (p.down)

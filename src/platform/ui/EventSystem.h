@@ -42,8 +42,8 @@ public:
     const UIInputFrame& inputFrame() const { return frame_; }
     const PointerEventData* pointer(int pointerId) const;
 
-    // This system's input; without one it uses the default source, and
-    // without that the engine's input module (EngineUIInput).
+    // This system's input; without one it uses the default source, which is
+    // the engine's input (InputUISource) unless another was installed.
     void SetInputSource(std::shared_ptr<UIInputSource> source) { source_ = std::move(source); }
     // The source every event system without its own uses (the engine's input).
     static void SetDefaultInputSource(std::shared_ptr<UIInputSource> source);

@@ -166,8 +166,14 @@ bool Font::Place(int width, int height, int& page, int& x, int& y) {
         // alone decides the glyph's colour.
         for (size_t i = 0; i < image->rgba.size(); i += 4)
             image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                image->pixel(x, y)[3] = 255;
         pages_.push_back(std::move(image));
-        shelfX_ = shelfY_ = shelfHeight_ = 0;
+        // Glyphs start right of the solid block.
+        shelfX_ = 3 + kPad;
+        shelfY_ = 0;
+        shelfHeight_ = 3 + kPad;
     }
     page = static_cast<int>(pages_.size()) - 1;
     x = shelfX_;

@@ -23,6 +23,9 @@ class Font : public Object {
 public:
     static constexpr int kPageSize = 512;  // pixels, square atlas pages
     static constexpr const char* kDefaultName = "DejaVuSans";
+    // Every page keeps a 3 × 3 block of full coverage at its top left; its
+    // middle texel lets plain-colour quads join a text's draw command.
+    static constexpr float kSolidTexelUV = 1.5f / kPageSize;
 
     // A rasterised glyph. Offsets are in pixels from the pen position on the
     // baseline to the bitmap's top left, y down (as the font rasteriser gives).

@@ -13,6 +13,29 @@ std::vector<Toggle*> ToggleGroup::toggles() const {
     return out;
 }
 
+void ToggleGroup::Start() {
+    EnsureValidState();
+}
+
+void ToggleGroup::EnsureValidState() {
+    std::vector<Toggle*> all = toggles();
+    if (all.empty()) return;
+    Toggle* firstOn = nullptr;
+    for (Toggle* t : all)
+        if (t->isOn) {
+            firstOn = t;
+            break;
+        }
+    if (!firstOn) {
+        if (allowSwitchOff) return;
+        firstOn = all.front();
+        firstOn->isOn = true;
+        firstOn->UpdateGraphic();
+        firstOn->onValueChanged.Invoke(true);
+    }
+    NotifyToggleOn(*firstOn, true);
+}
+
 bool ToggleGroup::AnyTogglesOn() const {
     for (Toggle* t : toggles())
         if (t->isOn) return true;

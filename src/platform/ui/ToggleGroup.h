@@ -20,6 +20,11 @@ public:
         f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     }
 
+    // Settles an authored state: unless switching off is allowed, one toggle
+    // ends up on (the first, when none or several are).
+    void Start() override;
+    void EnsureValidState();
+
     // The active toggles of this group.
     std::vector<Toggle*> toggles() const;
     bool AnyTogglesOn() const;

@@ -1,5 +1,7 @@
 #include "platform/ui/UIMeshBuilder.h"
 
+#include "platform/ui/Font.h"
+
 namespace engine::ui {
 
 UIDrawCommand& UIMeshBuilder::CommandFor(const engine::Image* texture, bool isFont) {
@@ -25,12 +27,26 @@ void UIMeshBuilder::AddPolygon(const Vector2* positions, const Vector2* uvs, int
     if (count < 3) return;
     Color c = color * multiplier_;
     if (c.a <= 0.0f) return;
+    // A plain-colour polygon right after text joins the text's command by
+    // sampling the atlas page's solid block: fewer draw calls for the usual
+    // panel, label, panel, label order.
+    bool solid = false;
+    if (!texture && !isFont && !list_.commands.empty()) {
+        const UIDrawCommand& last = list_.commands.back();
+        bool sameClip = last.clip == clip_.has_value() && (!clip_ || last.clipRect == *clip_);
+        if (last.isFont && last.texture && sameClip) {
+            texture = last.texture;
+            isFont = true;
+            solid = true;
+        }
+    }
     UIDrawCommand& cmd = CommandFor(texture, isFont);
     auto base = static_cast<std::uint32_t>(list_.vertices.size());
     float height = static_cast<float>(list_.screenHeight);
     for (int i = 0; i < count; ++i) {
         Vector2 p = transform_.Apply(positions[i]);
-        list_.vertices.push_back({{p.x, height - p.y}, uvs[i], c});
+        Vector2 uv = solid ? Vector2(Font::kSolidTexelUV, Font::kSolidTexelUV) : uvs[i];
+        list_.vertices.push_back({{p.x, height - p.y}, uv, c});
     }
     for (int i = 1; i + 1 < count; ++i) {
         list_.indices.push_back(base);

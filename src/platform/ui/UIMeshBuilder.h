@@ -14,7 +14,8 @@ namespace engine::ui {
 // geometry in their own rectangle's space (y up); the builder maps it to
 // screen pixels (origin top left, y down), multiplies colours by the element's
 // tint and group alpha, and merges consecutive triangles that share a texture
-// and clip into one draw command.
+// and clip into one draw command. Plain-colour triangles that follow text join
+// the text's command (drawn through the atlas page's solid block).
 class UIMeshBuilder {
 public:
     explicit UIMeshBuilder(UIDrawList& list) : list_(list) {}

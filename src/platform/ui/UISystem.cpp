@@ -42,29 +42,12 @@ UISystem* UISystem::Get() {
     if (!engine) return nullptr;
     if (auto* ui = engine->GetModule<UISystem>()) return ui;
     UISystem* ui = engine->AddModule(std::make_unique<UISystem>());
-    ui->ConnectRenderer();
+    ui->BeginFrame();
     return ui;
 }
 
-UISystem::~UISystem() {
-    // The renderer may have gone first (modules go in reverse order of adding).
-    if (Graphics* g = Graphics::current(); g && g == renderer_) g->RemoveOverlayDrawer(overlayId_);
-}
-
-void UISystem::ConnectRenderer() {
-    Graphics* g = Graphics::current();
-    if (!g) return;
-    SetScreenSize(g->screenWidth(), g->screenHeight());
-    if (g == renderer_) return;
-    renderer_ = g;
-    // The drawer looks the UI up when called, so it never outlives it.
-    overlayId_ = g->AddOverlayDrawer([](UIDrawList& list) {
-        if (UISystem* ui = UISystem::Find()) ui->BuildInto(list);
-    });
-}
-
 void UISystem::BeginFrame() {
-    ConnectRenderer();
+    if (Graphics* g = Graphics::current()) SetScreenSize(g->screenWidth(), g->screenHeight());
 }
 
 UISystem* UISystem::Find() {

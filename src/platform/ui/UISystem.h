@@ -34,17 +34,15 @@ struct RaycastResult {
 };
 
 // The UI of the running engine: the enabled canvases, their draw list and the
-// pointer hit test. The renderer calls BuildDrawList once per frame after the
-// cameras (with the window's size in pixels) and draws the list; the event
+// pointer hit test. The application hooks it into the renderer once:
+//   graphics->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
+// and the renderer then draws the UI after the cameras every frame; the event
 // system hit-tests against the same layout.
 //
 // Layout is computed fresh on every call from the objects' current fields, so
 // nothing has to be marked dirty.
 class UISystem final : public EngineModule {
 public:
-    UISystem() = default;
-    ~UISystem() override;
-
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 
@@ -53,10 +51,9 @@ public:
     // Without making one.
     static UISystem* Find();
 
-    // Hooks the UI into the running engine's renderer (once per renderer) and
-    // takes its screen size, so hit tests match what is drawn.
+    // Takes the renderer's screen size (when there is one), so the frame's hit
+    // tests match what it draws.
     void BeginFrame() override;
-    void ConnectRenderer();
 
     // Screen size in pixels used for layout and hit tests until the next call.
     void SetScreenSize(int width, int height);
@@ -110,8 +107,6 @@ private:
     Node NodeFor(GameObject& go, const Node& parent, bool isRoot);
 
     std::unordered_map<const GameObject*, ObjectParts> parts_;
-    const void* renderer_ = nullptr;  // the renderer drawing this UI (identity only)
-    int overlayId_ = 0;
 
     std::vector<Ref<Canvas>> canvases_;
     int nextSerial_ = 1;

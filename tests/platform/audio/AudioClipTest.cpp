@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/Assets.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -177,6 +178,15 @@ TEST(AudioSceneTest, SourcesAndListenerComeFromSceneFilesWithClipsByName) {
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_FLOAT_EQ(voices[0].params.gain, 0.5f);            // within minDistance of the listener
     EXPECT_EQ(voices[0].params.position, Vector3(0, 0, 1));  // straight ahead
+
+    // The authored names, in the order the component declares them.
+    std::vector<std::string> names;
+    for (const auto& f : *ComponentRegistry::Find("AudioSource")->fields)
+        names.push_back(f.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"clip", "playOnAwake", "loop", "mute", "volume", "pitch",
+                                        "spatialBlend", "minDistance", "maxDistance"}));
+    EXPECT_NE(ComponentRegistry::Find("AudioListener"), nullptr);
 
     EXPECT_FALSE(SceneManager::LoadSceneNow("Broken", &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;

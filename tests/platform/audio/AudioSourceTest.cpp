@@ -10,10 +10,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/math/Quaternion.h"
 #include "support/TestWorld.h"
 
@@ -64,6 +67,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipLengthThenStops) {
     world.StepFrames(2);  // 0.52 s: past the end
     EXPECT_FALSE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    world.Step(0.01);  // the frame's update lets the finished voice go
     EXPECT_TRUE(audio->Voices().empty());
 }
 
@@ -359,7 +363,7 @@ TEST(AudioSystemTest, FirstUseMakesANullOutputAndAMissingDeviceFallsBackToIt) {
     EXPECT_TRUE(world.log().ContainsSubstring("the game goes on without sound"));
 }
 
-TEST(AudioSystemTest, OpenALOutputPlaysAClipToTheEnd) {
+TEST(AudioSystemTest, OpenALOutputPlaysPausesLoopsAndEnds) {
     PreferSilentOpenAL();
     test::TestWorld world;
     AudioListener::SetVolume(0.0f);
@@ -369,17 +373,60 @@ TEST(AudioSystemTest, OpenALOutputPlaysAClipToTheEnd) {
     source->clip = Clip(0.15f);
     source->spatialBlend = 1.0f;
     source->pitch = 1.5f;
+    auto wait = [&](int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            world.Step(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    // Looping: still sounding after several passes, and paused it holds still.
+    source->loop = true;
     source->Play();
+    wait(300);
     EXPECT_TRUE(source->isPlaying());
-    // Real time: wait up to 3 s for the 0.1 s of playback to finish.
-    bool sawProgress = false;
-    for (int i = 0; i < 300 && source->isPlaying(); ++i) {
-        world.Step(0.01);
-        sawProgress = sawProgress || source->time() > 0.0f;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    source->Pause();
+    float held = source->time();
+    wait(50);
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_TRUE(sawProgress);
+    EXPECT_FLOAT_EQ(source->time(), held);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    // Not looping: it ends by itself (real time: allow up to 3 s for 0.1 s).
+    source->loop = false;
+    source->SetTime(5.0f);  // past the end: held at the last moment
+    for (int i = 0; i < 300 && source->isPlaying(); ++i)
+        wait(10);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    world.Step(0.01);  // the frame's update lets the finished voice go
+    EXPECT_TRUE(audio->Voices().empty());
+}
+}
+}
+
+namespace engine {
+namespace {
+
+// Plays a crash sound from inside the physics step, as a collision call does,
+// before any audio system exists; and reads input from inside drawing.
+class HookUser : public EngineModule {
+public:
+    void PhysicsStep(float) override {
+        if (played) return;
+        played = AudioSource::PlayClipAtPoint(Clip(0.1f, "crash"), {1, 0, 0}) != nullptr;
+    }
+    void Render() override { Input::GetAxis("Horizontal"); }
+    bool played = false;
+};
+
+TEST(AudioSystemTest, MadeOnFirstUseFromInsideAnotherModulesHook) {
+    test::TestWorld world;
+    auto* user = world.engine().AddModule(std::make_unique<HookUser>());
+    world.StepFrames(3);
+    EXPECT_TRUE(user->played);
+    ASSERT_NE(world.engine().GetModule<AudioSystem>(), nullptr);
+    EXPECT_NE(world.engine().GetModule<InputSystem>(), nullptr);
+    EXPECT_EQ(world.engine().GetModule<AudioSystem>()->Voices().size(), 1u);
 }
 
 }

@@ -226,3 +226,42 @@ TEST_F(SceneFileTest, AsyncLoadReportsProgressAndWaitsForActivation) {
 
 }
 }
+
+namespace engine {
+namespace {
+
+TEST_F(SceneFileTest, TemplatesArePlacedWithTheirOwnReferencesAndOverrides) {
+    assets.Write("prefabs/Panel.json", R"({ "name": "Panel", "children": [
+        { "name": "Label" },
+        { "name": "Holder", "components": [ { "type": "Sample",
+            "fields": { "other": "Panel/Label", "laps": 9 } } ] } ] })");
+    WriteScene("WithTemplates", R"({ "objects": [
+        { "template": "Panel", "transform": { "position": [1, 0, 0] } },
+        { "name": "Second", "template": "Panel", "active": false,
+          "children": [ { "name": "Extra" } ] },
+        { "name": "User", "components": [ { "type": "Sample",
+            "fields": { "other": "Second/Label" } } ] } ] })");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("WithTemplates"));
+    GameObject* first = GameObject::Find("Panel");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform()->position(), Vector3(1, 0, 0));
+    auto* holder = first->transform()->Find("Holder")->gameObject()->GetComponent<Sample>();
+    EXPECT_EQ(holder->laps, 9);
+    EXPECT_EQ(holder->other.get(), first->transform()->Find("Label")->gameObject())
+        << "a template's references point into its own copy";
+    auto* user = GameObject::Find("User")->GetComponent<Sample>();
+    ASSERT_TRUE(user->other);
+    EXPECT_EQ(user->other->root()->name, "Second");
+    EXPECT_FALSE(user->other->root()->activeSelf());
+    EXPECT_NE(user->other->root()->transform()->Find("Extra"), nullptr);
+}
+
+TEST_F(SceneFileTest, UnknownTemplateIsRefused) {
+    WriteScene("Bad", R"({ "objects": [ { "template": "Nope" } ] })");
+    std::string error;
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
+    EXPECT_NE(error.find("no template named \"Nope\""), std::string::npos) << error;
+}
+
+}
+}

@@ -6,6 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/services/Application.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -164,6 +166,50 @@ TEST_F(SdlInputSourceTest, HotPluggedControllerDrivesTheNamedAxesAndButtons) {
 
 namespace engine {
 namespace {
+
+TEST_F(SdlInputSourceTest, MappingsFileTeachesAnUnknownController) {
+    // A plain joystick SDL has no mapping for, and a mappings file in the
+    // assets that maps its button 1 to A and button 0 to B.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.name = "Unmapped test stick";
+    // Vendor and product numbers give the stick a GUID that mappings can name.
+    desc.vendor_id = 0x1234;
+    desc.product_id = 0x5678;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_FALSE(SDL_IsGameController(index));
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    test::TempFolder assets;
+    assets.Write("config/gamecontrollerdb.txt",
+                 std::string("# test mapping\n") + guid +
+                     ",Mapped test pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\n");
+    Application::SetAssetsPath(assets.path());
+    input->EnableSdlDevices();
+    Pump();
+    world.Step();
+    EXPECT_TRUE(world.log().ContainsSubstring("Game pad mappings read: 1 from"));
+    EXPECT_EQ(Input::GetJoystickNames(), std::vector<std::string>{"Mapped test pad"});
+
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(joystick, 1, 1);
+    SDL_JoystickUpdate();
+    Pump();
+    world.Step();
+    EXPECT_TRUE(Input::GetButton("A"));
+    EXPECT_FALSE(Input::GetButton("B"));
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
+}
 
 TEST(SdlAccelerationTest, ReadingsTurnWithTheDisplay) {
     const float g = SDL_STANDARD_GRAVITY;

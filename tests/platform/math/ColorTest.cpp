@@ -17,6 +17,7 @@ TEST(ColorTest, FromHexAcceptsHexFormsAndNames) {
         {"lime", {0, 255, 0, 255}},      {"clear", {0, 0, 0, 0}},
         {"purple", {128, 0, 128, 255}},  {"silver", {192, 192, 192, 255}},
         {"brown", {165, 42, 42, 255}},   {"white", {255, 255, 255, 255}},
+        {"yellow", {255, 255, 0, 255}},
     };
     for (const auto& c : cases) {
         std::optional<Color> parsed = Color::FromHex(c.text);

@@ -30,6 +30,30 @@ TEST(ContactTest, BodyPassingThroughATriggerEntersOnceAndExitsOnce) {
     EXPECT_EQ(racerLog->calls.back(), "TriggerExit FinishLine");
 }
 
+// A trigger carried by a body moves with it, reports to the body's object,
+// and never reacts to the body's own colliders.
+TEST(ContactTest, TriggerOnAMovingBodyFollowsItAndIgnoresItsOwnColliders) {
+    TestWorld w;
+    GameObject* post = w.Create("Post");
+    post->transform()->SetPosition({0, 0, 6});
+    post->AddComponent<BoxCollider>()->size = {0.5f, 4, 0.5f};
+    Rigidbody* car = MakeBox(w, "Car", {3, 0, 0});
+    car->useGravity = false;
+    GameObject* sensor = w.Create("Sensor", car->gameObject());
+    sensor->transform()->SetLocalPosition({-3, 0, 0});  // 3 m to the car's left
+    auto* zone = sensor->AddComponent<BoxCollider>();
+    zone->size = {1, 1, 1};
+    zone->isTrigger = true;
+    auto* log = car->gameObject()->AddComponent<ContactLog>();
+    car->SetVelocity({0, 0, 5});
+    w.StepFrames(100);
+    EXPECT_GT(car->position().z, 9.0f);  // the car itself passes the post
+    EXPECT_EQ(log->Count("TriggerEnter Post"), 1);
+    EXPECT_EQ(log->Count("TriggerExit Post"), 1);
+    EXPECT_EQ(log->Count("TriggerEnter Car"), 0);
+    EXPECT_EQ(log->Count("CollisionEnter Post"), 0);
+}
+
 TEST(ContactTest, CollisionReportsImpactSpeedAndContactsToBothSidesOnce) {
     TestWorld w;
     GameObject* ground = MakeGround(w);

@@ -51,6 +51,39 @@ TEST(QueryTest, RayHitsTheNearestColliderAndSkipsIgnoredLayersAndTriggers) {
     EXPECT_FALSE(Physics::Raycast({0, 0, NAN}, {0, 0, 1}, 100.0f));
 }
 
+// Large boxes (ground slabs) are hit wherever the ray falls, and normals face
+// the ray whichever side it comes from.
+TEST(QueryTest, LargeBoxesAreHitEverywhereWithNormalsFacingTheRay) {
+    TestWorld w;
+    MakeGround(w, "Track", {4000, 1, 4000});
+    GameObject* ball = w.Create("Ball");
+    ball->transform()->SetPosition({0, 10, 0});
+    ball->AddComponent<SphereCollider>()->radius = 2.0f;
+    int misses = 0;
+    for (int i = 0; i < 200; ++i) {
+        RaycastHit hit;
+        Vector3 origin(0.37f * i - 30.0f, 0.36f, -1500.0f + 7.3f * i);
+        if (!Physics::Raycast(origin, Vector3::down, hit, 0.5f)) {
+            ++misses;
+            continue;
+        }
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.distance, 0.36f, 1e-4f);
+        EXPECT_TRUE(hit.normal == Vector3::up);
+    }
+    EXPECT_EQ(misses, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, -3, 5}, Vector3::up, hit, 10.0f));
+    EXPECT_TRUE(hit.normal == Vector3::down);
+    EXPECT_NEAR(hit.point.y, -1.0f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::left, hit, 10.0f));
+    EXPECT_EQ(hit.collider->name(), "Ball");
+    EXPECT_NEAR(hit.point.x, 2.0f, 1e-4f);
+    EXPECT_TRUE(hit.normal == Vector3::right);
+    // A ray starting inside a collider does not hit it.
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::left, 1.5f));
+}
+
 TEST(QueryTest, RayReportsTheChildColliderAndItsBody) {
     TestWorld w;
     Bike bike = MakeBike(w, {0, 0, 0});

@@ -31,7 +31,7 @@ TEST_F(WheelColliderTest, RestsOnItsSuspension) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     // Two wheels carry the weight between them.
-    EXPECT_NEAR(hit.force, 200.0f * 9.81f / 2.0f, 60.0f);
+    EXPECT_NEAR(hit.force, 200.0f * 9.81f / 2.0f, 20.0f);
     EXPECT_LT(bike.body->velocity().magnitude(), 0.05f);
     // The visual wheel stands on the ground.
     Vector3 p;
@@ -79,6 +79,30 @@ TEST_F(WheelColliderTest, MotorTorqueAcceleratesBrakeStopsSteeringTurns) {
     EXPECT_NEAR(bike.rear->rpm(), 0.0f, 1.0f);
 }
 
+// Fast and pushed down hard, on a low centre of mass: the ride stays level
+// and both wheels stay loaded every step.
+TEST_F(WheelColliderTest, RidesSteadilyAtSpeedWithDownforce) {
+    bike.body->SetCenterOfMass({0, 0.35f, 0});
+    float minLoad = 1e9f, maxPitch = 0.0f, speed = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        speed = bike.body->velocity().magnitude();
+        bike.rear->motorTorque = 250.0f;
+        bike.body->AddForce(bike.root->transform()->forward() * 2000.0f);
+        bike.body->AddForce(-bike.root->transform()->up() * 100.0f * speed);
+        w.Step();
+        if (i < 20) continue;
+        WheelHit front, rear;
+        ASSERT_TRUE(bike.front->GetGroundHit(front)) << i;
+        ASSERT_TRUE(bike.rear->GetGroundHit(rear)) << i;
+        minLoad = std::min({minLoad, front.force, rear.force});
+        float pitch = bike.root->transform()->eulerAngles().x;
+        maxPitch = std::max(maxPitch, std::min(pitch, 360.0f - pitch));
+    }
+    EXPECT_GT(speed, 25.0f);  // 4 s of about 2300 N on 200 kg plus two heavy wheels
+    EXPECT_GT(minLoad, 500.0f);
+    EXPECT_LT(maxPitch, 3.0f);
+}
+
 TEST_F(WheelColliderTest, SidewaysSkidShowsSideSlip) {
     bike.rear->motorTorque = 250.0f;
     w.StepFrames(60);
@@ -110,6 +134,23 @@ TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndStillSpins) {
     EXPECT_EQ(hit.collider, nullptr);
     EXPECT_GT(bike.rear->rpm(), 0.0f);
     EXPECT_NEAR(bike.rear->compression(), 0.0f, 1e-6f);
+}
+
+// Replays pose bikes kinematically: the wheels keep rolling with the motion.
+TEST_F(WheelColliderTest, KinematicBodyWheelsRollWithTheMotion) {
+    bike.body->isKinematic = true;
+    Vector3 start = bike.body->position();
+    for (int i = 1; i <= 30; ++i) {
+        bike.body->MovePosition(start + Vector3(0, 0, 0.1f * i));  // 5 m/s
+        w.Step();
+    }
+    EXPECT_TRUE(bike.rear->isGrounded());
+    float rimSpeed = bike.rear->rpm() * 2.0f * 3.14159265f / 60.0f * 0.3f;
+    EXPECT_NEAR(rimSpeed, 5.0f, 0.05f);
+    Vector3 p;
+    Quaternion q;
+    bike.front->GetWorldPose(p, q);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(q.w));
 }
 
 TEST(WheelColliderBadInput, WheelWithoutBodyOrWithBadSizesIsReportedOnce) {

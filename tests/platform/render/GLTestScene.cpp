@@ -33,6 +33,11 @@ void GLTestScene::SetUp() {
     settings.window.desktopGL = UseDesktopGL();
     std::string error;
     auto created = Graphics::Create(settings, &error);
+    if (!created) {
+        // A display that cannot be reached: the offscreen driver still draws.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        created = Graphics::Create(settings, &error);
+    }
     if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;
     graphics = world->engine().AddModule(std::move(created));
     graphics->SetKeepLastFrame(true);

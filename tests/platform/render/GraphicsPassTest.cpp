@@ -17,6 +17,7 @@
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/services/QualitySettings.h"
 #include "support/TestWorld.h"
 
 namespace engine::test {
@@ -224,6 +225,52 @@ TEST_F(GraphicsPassTest, ShadowCastersProjectorsAndTheOverlay) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
     // Without per-pixel lights there is no shadow pass.
     EXPECT_EQ(device->passes[0].shadowCasters, 0);
+}
+
+TEST_F(GraphicsPassTest, ShadowMapMovesInWholeTexelsAsTheCameraMoves) {
+    Camera* camera = MakeCamera("Camera", {0, 3, -10});
+    GameObject* sun = world.Create("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+    MakeMesh("Bike", {0, 0.5f, 0});
+    auto texelsOf = [&](Vector3 p) {
+        world.Step();
+        const PassLighting& l = device->passes.at(0).lighting;
+        EXPECT_TRUE(l.shadows);
+        Vector4 clip = l.shadowViewProjection * Vector4(p, 1);
+        return Vector2(clip.x, clip.y) * (static_cast<float>(l.shadowMapSize) * 0.5f);
+    };
+    Vector2 before = texelsOf(Vector3::zero);
+    for (float dx : {0.013f, 0.4f, 3.1f}) {
+        camera->transform()->SetPosition({dx, 3, -10});
+        Vector2 after = texelsOf(Vector3::zero);
+        Vector2 moved = after - before;
+        EXPECT_NEAR(moved.x, std::round(moved.x), 0.02f) << dx;
+        EXPECT_NEAR(moved.y, std::round(moved.y), 0.02f) << dx;
+    }
+}
+
+TEST_F(GraphicsPassTest, QualityLevelSetsShadowsAndPixelLights) {
+    MakeCamera("Camera", {0, 3, -10});
+    GameObject* sun = world.Create("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+    MakeMesh("Bike", {0, 0.5f, 0});
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(RenderSettings::pixelLightCount, 0);
+    world.Step();
+    EXPECT_FALSE(device->passes[0].lighting.shadows);
+    EXPECT_FALSE(device->passes[0].lighting.perPixel);
+    QualitySettings::SetQualityLevel(1);
+    world.Step();
+    EXPECT_TRUE(device->passes[0].lighting.shadows);
+    EXPECT_FLOAT_EQ(RenderSettings::shadowDistance, 40.0f);
+    // A scene change keeps the quality's values and resets only the lighting.
+    RenderSettings::ambientLight = Color::red;
+    graphics->OnSceneUnloading(2);
+    EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1));
+    EXPECT_FLOAT_EQ(RenderSettings::shadowDistance, 40.0f);
+    QualitySettings::Reset();
 }
 
 TEST_F(GraphicsPassTest, ScreenshotsNeedARealDevice) {

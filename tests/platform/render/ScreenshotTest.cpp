@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -233,11 +234,13 @@ TEST_F(ScreenshotTest, ChangedDynamicMeshIsUploadedAgainBeforeItsNextDraw) {
     EXPECT_TRUE(Near(AtWorld(Frame(), camera, Vector3::zero), {0, 255, 0}, 2));
     // Grown past its buffer: a second quad to the right, half transparent.
     std::vector<Vector3> v = mesh->vertices();
-    for (int i = 0; i < 4; ++i) v.push_back(mesh->vertices()[static_cast<size_t>(i)] + Vector3(0.6f, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        v.push_back(mesh->vertices()[static_cast<size_t>(i)] + Vector3(0.6f, 0, 0));
     std::vector<Color32> c(4, Color32(0, 255, 0, 255));
     c.insert(c.end(), 4, Color32(0, 0, 255, 128));
     std::vector<int> tri = mesh->triangles();
-    for (int i = 0; i < 6; ++i) tri.push_back(tri[static_cast<size_t>(i)] + 4);
+    for (int i = 0; i < 6; ++i)
+        tri.push_back(tri[static_cast<size_t>(i)] + 4);
     mesh->SetVertices(v);
     mesh->SetColors32(c);
     ASSERT_TRUE(mesh->SetTriangles(tri));
@@ -256,7 +259,9 @@ TEST_F(ScreenshotTest, ChangedDynamicMeshIsUploadedAgainBeforeItsNextDraw) {
 TEST_F(ScreenshotTest, AUIListWithIndicesPastItsVerticesIsNotDrawn) {
     MakeCamera({0, 0, -2}, {0, 0, 0}, Color::blue);
     graphics->AddOverlayDrawer([&](UIDrawList& list) {
-        list.vertices = {{{0, 0}, {0, 0}, Color::red}, {{128, 0}, {0, 0}, Color::red}, {{0, 96}, {0, 0}, Color::red}};
+        list.vertices = {{{0, 0}, {0, 0}, Color::red},
+                         {{128, 0}, {0, 0}, Color::red},
+                         {{0, 96}, {0, 0}, Color::red}};
         list.indices = {0, 1, 2, 0, 2, 7};
         list.commands = {{nullptr, false, 0, 6, false, {}}};
     });
@@ -264,7 +269,8 @@ TEST_F(ScreenshotTest, AUIListWithIndicesPastItsVerticesIsNotDrawn) {
     Image frame = Frame();
     EXPECT_TRUE(Near(At(frame, 10, 10), {0, 0, 255}, 2));
     Frame();
-    EXPECT_EQ(world->log().Count("A UI draw list refers to vertices it does not have; not drawn"), 1u);
+    EXPECT_EQ(world->log().Count("A UI draw list refers to vertices it does not have; not drawn"),
+              1u);
 }
 
 TEST_F(ScreenshotTest, SkyboxGradientFillsTheBackground) {
@@ -458,6 +464,114 @@ TEST_F(ScreenshotTest, ReflectiveSurfaceMixesItsReflectionTexture) {
     m->SetTexture("_ReflectionTex", reflection.get());
     Image mixed = Frame();
     EXPECT_TRUE(Near(AtWorld(mixed, camera, Vector3::zero), {128, 128, 0}, 4));
+}
+
+TEST(ScreenshotCaptureTest, AddsAnOffscreenWindowWhenTheEngineHasNone) {
+    TestWorld world;
+    GameObject* go = world.Create("Camera");
+    auto* camera = go->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::yellow;
+    auto file = world.dataFolder() / "start.png";
+    std::string error;
+    if (!CaptureScreenshot(world.engine(), file, 0.0, &error, 64, 48)) {
+        if (error.rfind("no drawing", 0) == 0) GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    ASSERT_TRUE(Graphics::current());
+    EXPECT_FALSE(Graphics::current()->isNull());
+    auto bytes = ReadWholeFile(file);
+    ASSERT_TRUE(bytes);
+    Texture2D decoded;
+    ASSERT_TRUE(decoded.LoadImage(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())));
+    EXPECT_EQ(decoded.width(), 64);
+    EXPECT_TRUE(Near(Color32(decoded.GetPixel(5, 5)), Color32(Color::yellow), 1));
+
+    EXPECT_FALSE(world.log().ContainsSubstring("No camera draws"));
+    camera->SetEnabled(false);
+    ASSERT_TRUE(CaptureScreenshot(world.engine(), file, 0.5, &error)) << error;
+    EXPECT_TRUE(world.log().ContainsSubstring("No camera draws to the screen"));
+
+    // A headless engine's null device cannot take one.
+    TestWorld headless;
+    headless.engine().AddModule(Graphics::CreateNull());
+    EXPECT_FALSE(CaptureScreenshot(headless.engine(), file, 0.0, &error));
+    EXPECT_NE(error.find("null device"), std::string::npos);
+}
+
+// The planar mirror a reflective floor uses, written against the public
+// drawing interface: a hidden camera renders the mirrored view with an oblique
+// near plane into the floor's "_ReflectionTex" just before the floor is drawn.
+class TestMirror : public Behaviour {
+public:
+    std::shared_ptr<RenderTexture> texture = std::make_shared<RenderTexture>(128, 128, 16);
+    Camera* mirrorCamera = nullptr;
+    bool inside = false;
+
+    void OnWillRenderObject() override {
+        Camera* viewer = Camera::current();
+        if (inside || !viewer || viewer == mirrorCamera) return;
+        inside = true;
+        Vector3 p = transform()->position(), n = transform()->up();
+        float d = -Vector3::Dot(n, p) - 0.02f;
+        Matrix4x4 r = Matrix4x4::identity;
+        r(0, 0) = 1 - 2 * n.x * n.x;
+        r(0, 1) = -2 * n.x * n.y;
+        r(0, 2) = -2 * n.x * n.z;
+        r(0, 3) = -2 * d * n.x;
+        r(1, 0) = -2 * n.y * n.x;
+        r(1, 1) = 1 - 2 * n.y * n.y;
+        r(1, 2) = -2 * n.y * n.z;
+        r(1, 3) = -2 * d * n.y;
+        r(2, 0) = -2 * n.z * n.x;
+        r(2, 1) = -2 * n.z * n.y;
+        r(2, 2) = 1 - 2 * n.z * n.z;
+        r(2, 3) = -2 * d * n.z;
+        mirrorCamera->clearFlags = viewer->clearFlags;
+        mirrorCamera->backgroundColor = viewer->backgroundColor;
+        mirrorCamera->SetWorldToCameraMatrix(viewer->worldToCameraMatrix() * r);
+        Matrix4x4 m = mirrorCamera->worldToCameraMatrix();
+        Vector3 cp = m.MultiplyPoint3x4(p + n * 0.02f);
+        Vector3 cn = m.MultiplyVector(n).normalized();
+        mirrorCamera->SetProjectionMatrix(
+            viewer->CalculateObliqueMatrix(Vector4(cn, -Vector3::Dot(cp, cn))));
+        mirrorCamera->targetTexture = AssetRef<RenderTexture>(texture);
+        GL::invertCulling = true;
+        mirrorCamera->Render();
+        GL::invertCulling = false;
+        GetComponent<MeshRenderer>()->sharedMaterial()->SetTexture("_ReflectionTex", texture.get());
+        inside = false;
+    }
+};
+
+TEST_F(ScreenshotTest, PlanarMirrorShowsWhatIsAboveTheFloorAndNothingBelow) {
+    RenderSettings::ambientLight = Color::white;
+    Camera* camera = MakeCamera({0, 1.5f, -4}, {0, 0, 0}, Color::blue);
+    Camera* mirror = MakeCamera({0, 0, 0}, {0, 0, 1}, Color::blue);
+    mirror->SetEnabled(false);
+    MeshRenderer* floor =
+        MakeMesh("Floor", Mesh::CreatePlane(), "Reflective/Planar", Color::red, Vector3::zero);
+    floor->sharedMaterial()->SetFloat("_ReflectionStrength", 1.0f);
+    auto* surface = floor->gameObject()->AddComponent<TestMirror>();
+    surface->mirrorCamera = mirror;
+    MakeMesh("Above", Mesh::CreateCube(), "Unlit/Color", Color::green, {-1, 0.8f, 0},
+             {0.6f, 0.6f, 0.6f});
+    MakeMesh("Below", Mesh::CreateCube(), "Unlit/Color", Color::yellow, {1, -0.8f, 0},
+             {0.6f, 0.6f, 0.6f});
+    Image frame = Frame();
+    // Where the view of the mirrored cube (at y = -0.8) crosses the floor.
+    auto onFloor = [&](Vector3 mirrored) {
+        Vector3 eye = camera->transform()->position();
+        float t = eye.y / (eye.y - mirrored.y);
+        return eye + (mirrored - eye) * t;
+    };
+    EXPECT_TRUE(Near(AtWorld(frame, camera, onFloor({-1, -0.8f, 0})), {0, 255, 0}, 4));
+    // The cube under the floor would mirror to y = +0.8: the oblique plane keeps it out.
+    EXPECT_TRUE(Near(AtWorld(frame, camera, onFloor({1, 0.8f, 0})), {0, 0, 255}, 4));
+    // And the real cube above stands on its own.
+    EXPECT_TRUE(Near(AtWorld(frame, camera, {-1, 0.8f, -0.3f}), {0, 255, 0}, 4));
+    EXPECT_FALSE(GL::invertCulling);
 }
 
 class DesktopGLTest : public GLTestScene {

@@ -39,6 +39,7 @@ TEST_F(WindowTest, FocusLossRequestsAPauseAndListenersHearEveryEvent) {
     EXPECT_EQ(Window::main(), window);
     EXPECT_EQ(Screen::width(), kWidth);
     EXPECT_EQ(Screen::height(), kHeight);
+    EXPECT_GE(window->pixelsPerPoint(), 1.0f);
     int events = 0;
     std::vector<bool> focus;
     int id = window->AddEventListener([&](const void* e) {

@@ -173,6 +173,23 @@ TEST(EventSystemTest, ReleasingElsewhereIsNoClickAndEnterExitFollowTheMouse) {
     EXPECT_EQ(clicks.count, 0);
 }
 
+TEST(EventSystemTest, RightButtonNeitherClicksNorEndsTheHover) {
+    UITestScene s;
+    ClickCounter clicks;
+    Button* b = MakeButton(s, "Button", Rect(100, 100, 100, 100));
+    clicks.Listen(b);
+    s.Pointer({150, 150}, false);
+    ASSERT_EQ(b->currentSelectionState(), Selectable::SelectionState::Highlighted);
+    s.input->frame.pointers.push_back({-2, {150, 150}, true, PointerButton::Right});
+    s.world.Step();
+    s.input->frame.pointers.back().down = false;
+    s.world.Step();
+    s.input->RemovePointer(-2);
+    s.world.Step();
+    EXPECT_EQ(clicks.count, 0);
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Highlighted);
+}
+
 TEST(EventSystemTest, FingersAreTrackedSeparately) {
     UITestScene s;
     auto* gas =

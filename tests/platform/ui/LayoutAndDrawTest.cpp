@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/NullDevice.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
@@ -197,6 +199,28 @@ TEST(UIDrawTest, TextDrawsFontQuadsInTheTextsColour) {
     EXPECT_LE(b.yMax(), 590);
 }
 
+TEST(UIDrawTest, PlainColourAfterTextJoinsTheTextsCommand) {
+    UITestScene s;
+    s.Box("Panel", Rect(0, 0, 100, 100), Color::red);
+    auto* text = s.Element("Label", Rect(10, 10, 80, 30))->AddComponent<Text>();
+    text->text = "Go";
+    s.Box("Bar", Rect(0, 50, 100, 10), Color::green);
+    const UIDrawList& list = s.Draw();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].texture, nullptr);
+    EXPECT_TRUE(list.commands[1].isFont);
+    EXPECT_EQ(list.commands[1].indexCount, 3u * 6u);
+    // The bar samples the page's solid block: full coverage, its own colour.
+    const UIVertex& bar = list.vertices.back();
+    EXPECT_EQ(bar.color, Color::green);
+    const engine::Image* page = list.commands[1].texture;
+    int tx = static_cast<int>(bar.uv.x * page->width),
+        ty = static_cast<int>(bar.uv.y * page->height);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            EXPECT_EQ(page->pixel(tx + dx, ty + dy)[3], 255);
+}
+
 TEST(UIDrawTest, MeshBuilderMergesOnlyMatchingCommands) {
     UIDrawList list;
     list.screenHeight = 100;
@@ -217,6 +241,20 @@ TEST(UIDrawTest, MeshBuilderMergesOnlyMatchingCommands) {
     EXPECT_EQ(list.vertices[0].uv, Vector2(0, 1));
     EXPECT_EQ(list.vertices[1].position, Vector2(0, 90));
     EXPECT_EQ(list.vertices[1].uv, Vector2(0, 0));
+}
+
+TEST(UIDrawTest, RendererDrawsTheUIAndSetsItsScreenSize) {
+    UITestScene s;
+    Graphics* graphics = s.world.engine().AddModule(Graphics::CreateNull(640, 360));
+    graphics->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
+    s.Box("Panel", Rect(0, 0, 100, 100), Color::red);
+    s.world.Step();
+    auto* device = dynamic_cast<NullDevice*>(&graphics->device());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->uiCommands, 1);
+    // Layout and hit tests follow the renderer's screen.
+    EXPECT_EQ(UISystem::Get()->screenSize(), Vector2(640, 360));
+    EXPECT_EQ(s.canvas->rootRect().height, 360);
 }
 
 }

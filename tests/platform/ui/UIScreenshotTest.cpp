@@ -25,6 +25,8 @@ protected:
         GLTestScene::SetUp();
         if (IsSkipped()) return;
         MakeCamera({0, 0, -5}, {0, 0, 0}, Color::black);
+        // As the application does: the UI is the renderer's overlay.
+        graphics->AddOverlayDrawer([](UIDrawList& list) { UISystem::Get()->BuildInto(list); });
         canvas = world->Create("Canvas");
         canvas->AddComponent<Canvas>();
     }
@@ -70,7 +72,11 @@ TEST_F(UIScreenshotTest, TextInTwoSizesAndARichTextColour) {
     Label("Small", Rect(4, 10, 30, 40), "H", 12);
     Label("Large", Rect(34, 10, 40, 60), "H", 32);
     Label("Coloured", Rect(80, 10, 40, 60), "<color=#FF0000>H</color>", 24);
+    // A plain box drawn after the texts (through the atlas's solid block).
+    auto* box = Element("Box", Rect(100, 80, 20, 10))->AddComponent<Image>();
+    box->color = Color::green;
     engine::Image frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 110, H - 85), {0, 255, 0}, 2));
 
     Rect small = LitBounds(frame, 0, 30, Bright);
     Rect large = LitBounds(frame, 32, 76, Bright);

@@ -68,6 +68,30 @@ TEST(ToggleTest, GroupKeepsOneOn) {
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
+TEST(ToggleTest, GroupSettlesAnAuthoredStateAtStart) {
+    UITestScene s;
+    auto* group = s.world.Create("Group")->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 3; ++i) {
+        auto* t = Widget<Toggle>(s, "T" + std::to_string(i), Rect(60.0f * i, 0, 50, 50));
+        t->group = Ref<ToggleGroup>(group);
+        t->isOn = i > 0;  // two on
+        toggles.push_back(t);
+    }
+    s.world.Step();
+    EXPECT_FALSE(toggles[0]->isOn);
+    EXPECT_TRUE(toggles[1]->isOn);
+    EXPECT_FALSE(toggles[2]->isOn);
+
+    // None on: the first is switched on.
+    auto* other = s.world.Create("Other")->AddComponent<ToggleGroup>();
+    auto* lone = Widget<Toggle>(s, "Lone", Rect(300, 0, 50, 50));
+    lone->isOn = false;
+    lone->group = Ref<ToggleGroup>(other);
+    s.world.Step();
+    EXPECT_TRUE(lone->isOn);
+}
+
 TEST(SliderTest, PressDragAndNavigationSetTheValue) {
     UITestScene s;
     auto* slider = Widget<Slider>(s, "Volume", Rect(100, 100, 200, 20));

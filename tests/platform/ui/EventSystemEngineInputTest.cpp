@@ -1,5 +1,3 @@
-#include "platform/ui/EngineUIInput.h"
-
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
@@ -13,7 +11,7 @@ namespace engine::ui {
 namespace {
 
 // The event system on the engine's own input, driven as a player would.
-class EngineUIInputTest : public ::testing::Test {
+class EventSystemEngineInputTest : public ::testing::Test {
 protected:
     test::UITestScene s;
     Button* button = nullptr;
@@ -21,14 +19,16 @@ protected:
 
     void SetUp() override {
         InputSystem::Get();
-        s.events->SetInputSource(nullptr);  // back to the engine's input
+        // No source of its own and none installed: the engine's input.
+        s.events->SetInputSource(nullptr);
+        EventSystem::SetDefaultInputSource(nullptr);
         button = s.Box("Pause", Rect(100, 100, 100, 100))->gameObject()->AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
     }
     void TearDown() override { ScriptedInput::ReleaseAll(); }
 };
 
-TEST_F(EngineUIInputTest, MouseAndFingersPressButtons) {
+TEST_F(EventSystemEngineInputTest, MouseAndFingersPressButtons) {
     ScriptedInput::MoveMouse({150, 150});
     s.world.Step();
     ScriptedInput::SetMouseButton(0, true);
@@ -51,7 +51,7 @@ TEST_F(EngineUIInputTest, MouseAndFingersPressButtons) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(EngineUIInputTest, KeysNavigateSubmitAndType) {
+TEST_F(EventSystemEngineInputTest, KeysNavigateSubmitAndType) {
     auto* field = s.Box("Name", Rect(100, 300, 300, 40))->gameObject()->AddComponent<InputField>();
     auto* label = s.Element("Text", Rect(0, 0, 300, 40), field->gameObject())->AddComponent<Text>();
     label->raycastTarget = false;
@@ -73,7 +73,7 @@ TEST_F(EngineUIInputTest, KeysNavigateSubmitAndType) {
     ScriptedInput::TypeText("Ace");
     s.world.Step();
     EXPECT_EQ(field->text, "Ace");
-    ScriptedInput::TypeText("\b");
+    ScriptedInput::TapKey(KeyCode::Backspace);
     s.world.Step();
     EXPECT_EQ(field->text, "Ac");
     ScriptedInput::TapKey(KeyCode::Return);
@@ -90,15 +90,6 @@ TEST_F(EngineUIInputTest, KeysNavigateSubmitAndType) {
     s.world.Step();
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(field->text, "Ac");
-}
-
-TEST(EngineUIInputAlone, WithoutAnInputModuleNothingIsReported) {
-    test::UITestScene s;
-    EngineUIInput input;
-    UIInputFrame frame;
-    input.Read(frame);
-    EXPECT_TRUE(frame.pointers.empty());
-    EXPECT_FALSE(frame.submit);
 }
 
 }

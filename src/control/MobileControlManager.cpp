@@ -1,0 +1,125 @@
+#include "control/MobileControlManager.h"
+
+#include <string>
+
+#include "control/InputManager.h"
+#include "control/PlayerCameraSeam.h"
+#include "control/PlayerControl.h"
+#include "control/UIButton.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "race/RaceManager.h"
+#include "race/RaceSeams.h"
+
+namespace leanline {
+
+namespace {
+constexpr const char* kControlTypeKey = "MobileControlType";
+}
+
+engine::Ref<MobileControlManager> MobileControlManager::instance;
+
+void MobileControlManager::Awake() {
+    instance = this;
+    if (!engine::PlayerPrefs::HasKey(kControlTypeKey))
+        engine::PlayerPrefs::SetString(kControlTypeKey, "Touch");
+}
+
+void MobileControlManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void MobileControlManager::Start() {
+    if (engine::World* world = engine::World::current())
+        playerControl = world->FindObjectOfType<PlayerControl>();
+    // Show the right panel before wiring, whichever of the two starts first,
+    // so that the buttons wired are the ones on screen.
+    if (PlayerControl* control = playerControl.get()) control->FindCamera();
+    if (PlayerControl* control = playerControl.get())
+        if (control->inputType != InputTypes::Desktop) UpdateControls(*control);
+    SetMobileUiButtons();
+}
+
+void MobileControlManager::UpdateControls(PlayerControl& control) {
+    const std::string type = engine::PlayerPrefs::GetString(kControlTypeKey);
+    bool touch;
+    if (type == "Touch")
+        touch = true;
+    else if (type == "Tilt")
+        touch = false;
+    else
+        return;
+    if (engine::GameObject* panel = touchPanel.get()) panel->SetActive(touch);
+    if (engine::GameObject* panel = tiltPanel.get()) panel->SetActive(!touch);
+    control.mobileSteerType = touch ? MobileSteerType::TouchSteer : MobileSteerType::TiltToSteer;
+}
+
+void MobileControlManager::SetMobileUiButtons() {
+    InputManager* bindings = InputManager::instance.get();
+    PlayerControl* control = playerControl.get();
+    if (!bindings || !control) return;
+    MobileInput& m = bindings->mobileInput;
+    const bool raceInterface = FindRacePartner<RaceUISeam>() != nullptr;
+    for (UIButton* button : gameObject()->GetComponentsInChildren<UIButton>(false)) {
+        switch (button->buttonAction) {
+            case ButtonAction::Accelerate:
+                m.accelerate = button;
+                continue;
+            case ButtonAction::Brake:
+                m.brake = button;
+                continue;
+            case ButtonAction::Handbrake:
+                m.handBrake = button;
+                continue;
+            case ButtonAction::SteerLeft:
+                m.steerLeft = button;
+                continue;
+            case ButtonAction::SteerRight:
+                m.steerRight = button;
+                continue;
+            case ButtonAction::Nitro:
+                m.nitro = button;
+                continue;
+            case ButtonAction::SwitchCamera:
+            case ButtonAction::Respawn:
+            case ButtonAction::Pause:
+                break;
+        }
+        auto* click = button->GetComponent<engine::ui::Button>();
+        if (!click) {
+            engine::Debug::LogWarning("Touch control " + button->gameObject()->path() + " (" +
+                                      std::string(engine::EnumName(button->buttonAction)) +
+                                      ") has no Button to click; it stays unwired");
+            continue;
+        }
+        engine::Ref<PlayerControl> player(control);
+        switch (button->buttonAction) {
+            case ButtonAction::Respawn:
+                click->onClick.AddListener([player] {
+                    if (PlayerControl* p = player.get()) p->Respawn();
+                });
+                break;
+            case ButtonAction::SwitchCamera:
+                if (control->camera())
+                    click->onClick.AddListener([player] {
+                        if (PlayerControl* p = player.get())
+                            if (PlayerCameraSeam* cam = p->camera()) cam->SwitchCameras();
+                    });
+                break;
+            case ButtonAction::Pause:
+                // The race interface's pause toggle asks the race to pause or resume.
+                if (raceInterface)
+                    click->onClick.AddListener([] {
+                        if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
+                    });
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}

@@ -1,0 +1,174 @@
+#include "control/PlayerControl.h"
+
+#include <array>
+#include <string_view>
+
+#include "control/DeviceSwitch.h"
+#include "control/InputManager.h"
+#include "control/MobileControlManager.h"
+#include "control/PlayerCameraSeam.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/input/Input.h"
+#include "race/RaceManager.h"
+#include "race/Statistics.h"
+#include "vehicle/Motorbike_Controller.h"
+
+namespace leanline {
+
+using engine::Input;
+
+void PlayerControl::Reflect(engine::FieldList<PlayerControl>& f) {
+    f.Field("inputType", &PlayerControl::inputType);
+    f.Field("bike_controller", &PlayerControl::bike_controller);
+    f.Field("inputController", &PlayerControl::inputController);
+    f.Field("autoDetect", &PlayerControl::autoDetect);
+    f.Field("mobileSteerType", &PlayerControl::mobileSteerType);
+    f.Field("autoAcceleration", &PlayerControl::autoAcceleration);
+    f.Field("playerCam", &PlayerControl::playerCam);
+}
+
+void PlayerControl::Awake() {
+    bike_controller = GetComponent<Motorbike_Controller>();
+}
+
+void PlayerControl::Start() {
+    if (!InputManager::instance) {
+        engine::Debug::LogError(
+            "No Input Manager Found! Please Create an Input Manager by going to "
+            "Window/VantorToolkit/RaceComponents");
+        SetEnabled(false);
+        return;
+    }
+    FindCamera();
+    autoAcceleration = engine::PlayerPrefs::GetString("AutoAcceleration") == "True";
+    if ((inputType == InputTypes::Mobile || inputType == InputTypes::Automatic) &&
+        MobileControlManager::instance)
+        MobileControlManager::instance->UpdateControls(*this);
+}
+
+void PlayerControl::FindCamera() {
+    if (playerCam) return;
+    if (engine::World* world = engine::World::current())
+        playerCam = dynamic_cast<engine::Component*>(world->FindObjectOfType<PlayerCameraSeam>());
+}
+
+PlayerCameraSeam* PlayerControl::camera() const {
+    return dynamic_cast<PlayerCameraSeam*>(playerCam.get());
+}
+
+void PlayerControl::Update() {
+    if (inputType == InputTypes::Desktop) {
+        if (inputController == InputController::Keyboard)
+            KeyboardControl();
+        else
+            PadControl();
+    } else {
+        MobileControl();
+    }
+}
+
+void PlayerControl::KeyboardControl() {
+    const KeyboardInput& k = InputManager::instance->keyboardInput;
+    const float vertical = Input::GetAxis(k.verticalAxis);
+    Send(PlayerDriveLaw::Keyboard(vertical, Input::GetAxis(k.horizontalAxis),
+                                  Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey),
+                                  autoAcceleration));
+    if (PlayerCameraSeam* cam = camera()) {
+        if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
+        const bool left = Input::GetKey(k.cameraLookLEFT);
+        const bool right = Input::GetKey(k.cameraLookRIGHT);
+        cam->SetLook(left, right,
+                     PlayerDriveLaw::LookBack(left, right, Input::GetKey(k.cameraLookBACK),
+                                              cam->VelocityDir().z));
+        cam->SetOrbit(Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
+    }
+    if (Input::GetKeyDown(k.pauseKey) && RaceManager::instance) RaceManager::instance->PauseRace();
+    if (Input::GetKeyDown(k.respawnKey)) Respawn();
+}
+
+void PlayerControl::PadControl() {
+    const XboxControllerInput& x = InputManager::instance->xboxControllerInput;
+    Send(PlayerDriveLaw::Pad(Input::GetAxis(x.verticalAxis), Input::GetAxis(x.negativeVerticalAxis),
+                             Input::GetAxis(x.horizontalAxis), Input::GetButton(x.handbrakeButton),
+                             Input::GetButton(x.nitroButton), autoAcceleration));
+    if (PlayerCameraSeam* cam = camera()) {
+        if (Input::GetButtonDown(x.switchCamera)) cam->SwitchCameras();
+        const bool left = Input::GetButton(x.cameraLookLEFT);
+        const bool right = Input::GetButton(x.cameraLookRIGHT);
+        cam->SetLook(left, right,
+                     PlayerDriveLaw::LookBack(left, right, Input::GetButton(x.cameraLookBACK),
+                                              cam->VelocityDir().z));
+        cam->SetOrbit(Input::GetAxis(x.orbitXaxis), Input::GetAxis(x.orbitYaxis));
+    }
+    if (Input::GetButtonDown(x.pauseButton) && RaceManager::instance)
+        RaceManager::instance->PauseRace();
+    // Held, the pad's respawn button asks again every frame.
+    if (Input::GetButton(x.respawnButton)) Respawn();
+}
+
+void PlayerControl::MobileControl() {
+    const MobileInput& m = InputManager::instance->mobileInput;
+    float steer = 0.0f;
+    if (mobileSteerType == MobileSteerType::TouchSteer) {
+        if (m.steerRight && m.steerLeft) steer = m.steerRight->inputValue - m.steerLeft->inputValue;
+    } else {
+        steer = Input::acceleration().x;
+    }
+    // The accelerate and brake buttons belong to every touch layout; a scene
+    // without them reads no throttle or brake rather than failing.
+    const float accelerate = m.accelerate ? m.accelerate->inputValue : 0.0f;
+    const float brake = m.brake ? m.brake->inputValue : 0.0f;
+    const float handbrake = m.handBrake ? m.handBrake->inputValue : 0.0f;
+    const bool nitro = m.nitro && m.nitro->buttonPressed;
+    Send(PlayerDriveLaw::Mobile(accelerate, brake, steer, handbrake, nitro, autoAcceleration));
+}
+
+void PlayerControl::Send(const DriveRequest& r) {
+    SendInputs(r.accel, r.brake, r.steer, r.handbrake, r.nitro);
+}
+
+void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake, bool nitro) {
+    const BikeCommand c = PlayerDriveLaw::SendInputs({accel, brake, steer, handbrake, nitro});
+    if (Motorbike_Controller* bike = bike_controller.get()) {
+        bike->motorInput = c.motor;
+        bike->brakeInput = c.brake;
+        bike->steerInput = c.steer;
+        bike->usingNitro = nitro;
+    }
+}
+
+void PlayerControl::Respawn() {
+    if (!RaceManager::instance) return;
+    Statistics* stats = GetComponent<Statistics>();
+    RaceManager::instance->RespawnRacer(*gameObject(),
+                                        stats ? stats->lastPassedNode.get() : nullptr, 3.0f);
+}
+
+bool PlayerControl::DetectControllerInput() const {
+    for (int button = 0; button < engine::kPadButtons; ++button)
+        if (Input::GetKey(engine::JoystickButtonCode(1, button))) return true;
+    static constexpr std::array<std::string_view, 5> kAxes = {
+        "LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal",
+        "RightAnalogVertical"};
+    for (std::string_view axis : kAxes)
+        if (Input::GetAxis(axis) != 0.0f) return true;
+    return false;
+}
+
+void PlayerControl::FixedUpdate() {
+    if (!autoDetect) return;
+    const bool padActive = DetectControllerInput();
+    bool keyOrMouseDown = false;
+    if (inputController == InputController::XboxController && !padActive)
+        keyOrMouseDown = Input::anyKeyDown();
+    inputController = DeviceSwitch::Step(inputController, padActive, keyOrMouseDown);
+}
+
+void PlayerControl::OnDisable() {
+    if (PlayerCameraSeam* cam = camera()) cam->SetLook(false, false, false);
+}
+
+}

@@ -1,0 +1,250 @@
+#include "control/PlayerControl.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameComponents.h"
+
+#include <vector>
+
+#include "control/InputManager.h"
+#include "control/PlayerCameraSeam.h"
+#include "platform/core/Behaviour.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/input/GamePad.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "race/RaceManager.h"
+#include "race/RaceSeams.h"
+#include "race/Statistics.h"
+#include "support/TestWorld.h"
+#include "vehicle/Motorbike_Controller.h"
+
+namespace leanline {
+namespace {
+
+using engine::KeyCode;
+using engine::ScriptedInput;
+
+// The race camera as the controls see it.
+class CameraProbe : public engine::Behaviour, public PlayerCameraSeam {
+public:
+    bool lookLeft = false, lookRight = false, lookBack = false;
+    float orbitX = 0, orbitY = 0;
+    engine::Vector3 velocity;
+    int switches = 0;
+    void SetLook(bool l, bool r, bool b) override {
+        lookLeft = l;
+        lookRight = r;
+        lookBack = b;
+    }
+    void SetOrbit(float x, float y) override {
+        orbitX = x;
+        orbitY = y;
+    }
+    engine::Vector3 VelocityDir() const override { return velocity; }
+    void SwitchCameras() override { ++switches; }
+};
+
+// Counts the respawns the race is asked for.
+class RespawnLog : public RaceRulesSeam {
+public:
+    int respawns = 0;
+    void SpawnRacers(RaceManager&) override {}
+    void DisableRacerInput(RaceManager&, engine::GameObject&) override {}
+    void CalculateEliminationTime(RaceManager&) override {}
+    Statistics* GetLastPlace(RaceManager&) override { return nullptr; }
+    void KnockoutRacer(RaceManager&, Statistics&) override {}
+    void RespawnRacer(RaceManager&, engine::GameObject&, engine::GameObject*, float t) override {
+        EXPECT_FLOAT_EQ(t, 3.0f);
+        ++respawns;
+    }
+};
+
+// A trigger's reading through the input settings' dead zone of 0.05.
+float Trigger(float pulled) { return (pulled - 0.05f) / 0.95f; }
+
+class PlayerControlTest : public ::testing::Test {
+protected:
+    engine::test::TestWorld world;
+    RespawnLog rules;
+    InputManager* bindings = nullptr;
+    CameraProbe* camera = nullptr;
+    Motorbike_Controller* bike = nullptr;
+    PlayerControl* control = nullptr;
+
+    void SetUp() override {
+        RegisterGameComponents();
+        engine::InputSystem::Get();
+        RaceSeams::rules = &rules;
+        bindings = world.Create("Input Manager")->AddComponent<InputManager>();
+        camera = world.Create("Player Camera")->AddComponent<CameraProbe>();
+    }
+    void TearDown() override { RaceSeams::Reset(); }
+
+    void Rider(InputTypes type, bool withRace = true) {
+        if (withRace) world.Create("Race Manager")->AddComponent<RaceManager>();
+        engine::GameObject* go = world.Create("Player");
+        go->tag = "Player";
+        bike = go->AddComponent<Motorbike_Controller>();
+        control = go->AddComponent<PlayerControl>();
+        control->inputType = type;
+        world.Step();
+    }
+    void Hold(KeyCode key, double seconds) {
+        ScriptedInput::PressKey(key);
+        world.StepSeconds(seconds);
+    }
+};
+
+TEST_F(PlayerControlTest, KeyboardBrakeCutsThrottleAndBothKeysCancel) {
+    Rider(InputTypes::Desktop);
+    Hold(KeyCode::UpArrow, 0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
+    EXPECT_FLOAT_EQ(bike->brakeInput, 0.0f);
+    // Both directions of the vertical axis: one value, so never both inputs.
+    Hold(KeyCode::DownArrow, 0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput * bike->brakeInput, 0.0f);
+    ScriptedInput::ReleaseKey(KeyCode::UpArrow);
+    world.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_FLOAT_EQ(bike->brakeInput, 1.0f);
+    // WASD steer as the arrows do.
+    Hold(KeyCode::D, 0.5);
+    EXPECT_FLOAT_EQ(bike->steerInput, 1.0f);
+    Hold(KeyCode::LeftShift, 0.02);
+    EXPECT_TRUE(bike->usingNitro);
+}
+
+TEST_F(PlayerControlTest, AutoAccelerationOpensTheThrottleButBrakeStillWins) {
+    engine::PlayerPrefs::SetString("AutoAcceleration", "True");
+    Rider(InputTypes::Desktop);
+    EXPECT_TRUE(control->autoAcceleration);
+    world.Step();
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
+    Hold(KeyCode::S, 0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_FLOAT_EQ(bike->brakeInput, 1.0f);
+    ScriptedInput::ReleaseKey(KeyCode::S);
+    // On the pad, the left trigger brakes through automatic throttle too.
+    const int pad = ScriptedInput::ConnectPad();
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.6f);
+    world.StepFrames(2);
+    EXPECT_EQ(control->inputController, InputController::XboxController);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_NEAR(bike->brakeInput, Trigger(0.6f), 1e-4f);
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.0f);
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
+}
+
+TEST_F(PlayerControlTest, AbsentPreferenceMeansNoAutoAcceleration) {
+    engine::PlayerPrefs::SetString("AutoAcceleration", "true");  // only "True" counts
+    Rider(InputTypes::Desktop);
+    EXPECT_FALSE(control->autoAcceleration);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+}
+
+TEST_F(PlayerControlTest, PadBothTriggersBrakeOnly) {
+    Rider(InputTypes::Desktop);
+    const int pad = ScriptedInput::ConnectPad();
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::RightTrigger, 1.0f);
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.5f);
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_NEAR(bike->brakeInput, Trigger(0.5f), 1e-4f);
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftTrigger, 0.0f);
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::LeftX, -1.0f);
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
+    EXPECT_FLOAT_EQ(bike->steerInput, -1.0f);
+}
+
+TEST_F(PlayerControlTest, BothLookKeysLookBackAndReleaseClearsOnDisable) {
+    Rider(InputTypes::Desktop);
+    ScriptedInput::PressKey(KeyCode::Q);
+    world.Step();
+    EXPECT_TRUE(camera->lookLeft);
+    EXPECT_FALSE(camera->lookBack);
+    ScriptedInput::PressKey(KeyCode::E);
+    world.Step();
+    EXPECT_TRUE(camera->lookBack);
+    ScriptedInput::ReleaseAll();
+    camera->velocity = {0, 0, -2.5f};  // rolling backwards
+    world.Step();
+    EXPECT_TRUE(camera->lookBack);
+    ScriptedInput::TapKey(KeyCode::V);
+    world.Step();
+    EXPECT_EQ(camera->switches, 1);
+    ScriptedInput::PressKey(KeyCode::C);
+    world.Step();
+    control->SetEnabled(false);
+    EXPECT_FALSE(camera->lookBack);
+    EXPECT_FALSE(camera->lookLeft);
+}
+
+TEST_F(PlayerControlTest, DeviceSwitchWithinAPhysicsStepWithItsLogLines) {
+    Rider(InputTypes::Desktop);
+    const int pad = ScriptedInput::ConnectPad();
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::RightX, 0.8f);
+    world.Step();
+    EXPECT_EQ(control->inputController, InputController::XboxController);
+    EXPECT_TRUE(world.log().Contains("Switched to Controller input"));
+    // A key while the stick is still off centre does not switch back.
+    ScriptedInput::TapKey(KeyCode::W);
+    world.Step();
+    EXPECT_EQ(control->inputController, InputController::XboxController);
+    ScriptedInput::SetPadAxis(pad, engine::PadAxis::RightX, 0.0f);
+    world.Step();
+    ScriptedInput::TapKey(KeyCode::W);
+    world.Step();
+    EXPECT_EQ(control->inputController, InputController::Keyboard);
+    EXPECT_TRUE(world.log().Contains("Switched to Keyboard input"));
+    // The switch never changes the device family.
+    EXPECT_EQ(control->inputType, InputTypes::Desktop);
+    // A pad button counts as pad input too.
+    ScriptedInput::SetPadButton(pad, engine::PadButton::X, true);
+    world.Step();
+    EXPECT_EQ(control->inputController, InputController::XboxController);
+}
+
+TEST_F(PlayerControlTest, PadRespawnWhileHeldKeyOncePerPress) {
+    Rider(InputTypes::Desktop);
+    Hold(KeyCode::Return, 0.2);  // 10 frames held
+    EXPECT_EQ(rules.respawns, 1);
+    ScriptedInput::ReleaseKey(KeyCode::Return);
+    world.Step();
+    Hold(KeyCode::Return, 0.02);
+    EXPECT_EQ(rules.respawns, 2);
+    ScriptedInput::ReleaseKey(KeyCode::Return);
+    const int pad = ScriptedInput::ConnectPad();
+    ScriptedInput::SetPadButton(pad, engine::PadButton::Y, true);
+    world.Step();  // the physics step switches to the pad
+    const int before = rules.respawns;
+    world.StepFrames(10);
+    EXPECT_EQ(rules.respawns - before, 10);
+}
+
+TEST_F(PlayerControlTest, NoBindingTableDisablesTheControls) {
+    engine::Object::DestroyImmediate(bindings->gameObject());
+    Rider(InputTypes::Desktop);
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error,
+                             "No Input Manager Found! Please Create an Input Manager by going to "
+                             "Window/VantorToolkit/RaceComponents"));
+    EXPECT_FALSE(control->enabled());
+    Hold(KeyCode::UpArrow, 0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+}
+
+TEST_F(PlayerControlTest, TiltSteersUnclampedWithTheTouchButtonsUnwired) {
+    Rider(InputTypes::Mobile);
+    control->mobileSteerType = MobileSteerType::TiltToSteer;
+    ScriptedInput::SetAcceleration({1.3f, 0, -0.5f});
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(bike->steerInput, 1.3f);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
+    EXPECT_FALSE(bike->usingNitro);
+}
+
+}
+}
