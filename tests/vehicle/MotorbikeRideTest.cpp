@@ -131,14 +131,16 @@ TEST_P(MotorbikeRideTest, BrakesFromTopSpeedAndThenReversesSlowly) {
     EXPECT_LT(g, 1.6f);
 
     // Still on the brake at a standstill: the bike rolls backwards, slowly.
-    float fastestBack = 0.0f;
+    float fastestBack = 0.0f, reverseTorque = 0.0f;
     for (int i = 0; i < 250; ++i) {
         track.world().Step();
         fastestBack = std::max(fastestBack, -bike->velocityDir.z);
+        // The limiter cuts the torque on the steps it holds the speed.
+        reverseTorque = std::min(reverseTorque, bike->rearWheelCollider->motorTorque);
         EXPECT_LE(bike->currentSpeed, BikeDriveRules::kReverseSpeedLimit + 1.0f);
     }
     EXPECT_TRUE(bike->reversing);
-    EXPECT_LT(bike->rearWheelCollider->motorTorque, 0.0f);
+    EXPECT_FLOAT_EQ(reverseTorque, -bike->engineTorque);
     std::printf("%s: reversing at up to %.2f m/s\n", GetParam().name, fastestBack);
     EXPECT_GT(fastestBack, 1.0f);
     // The limiter holds the shown speed at 10 (10.49 still shows as 10).
