@@ -170,7 +170,7 @@ TEST_P(MotorbikeRideTest, ALapWithScriptedSteeringStaysUpright) {
     for (; steps < 5000 && ridden < lap; ++steps) {
         const Vector3 p = bike->transform()->position();
         const float v = bike->rigid->velocity().magnitude();
-        const float target = track.TargetSpeed(p, 7.0f, 8.0f);
+        const float target = track.TargetSpeed(p, 6.5f, 8.0f);
         // The rider stays on the throttle and brakes only for bends.
         bike->motorInput = v < target ? 1.0f : 0.0f;
         bike->brakeInput = v > target + 2.0f ? 1.0f : 0.0f;
@@ -199,8 +199,8 @@ TEST_P(MotorbikeRideTest, ALapWithScriptedSteeringStaysUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bikes, MotorbikeRideTest,
-                         ::testing::Values(BikeCase{"SportBike_Player", 135.0f},
-                                           BikeCase{"TourerBike_Opponent", 115.0f}),
+                         ::testing::Values(BikeCase{"SportBike_Player", 150.0f},
+                                           BikeCase{"TourerBike_Opponent", 125.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }

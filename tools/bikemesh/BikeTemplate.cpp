@@ -10,15 +10,14 @@ using engine::Vector3;
 
 // Why each value is what it is: docs/vehicle.md, "Tuning". In short: drive
 // mostly through the boost force with a rear torque the tyre can pass, brake
-// at about 1.3 g, keep the downforce inside the springs' travel, and stay
-// below the speed where the suspension's pitch mode grows at the 50 Hz step.
+// at about 1.3 g, keep the downforce inside the springs' travel.
 BikeTuning BikeTuning::Sport() {
     BikeTuning t;
     t.mass = 250.0f;
     t.centerOfMass = Vector3(0, 0.32f, 0.05f);
-    t.topSpeed = 135.0f;
+    t.topSpeed = 150.0f;
     t.engineTorque = 250.0f;
-    t.boost = 2000.0f;
+    t.boost = 2500.0f;
     t.brakeTorque = 1000.0f;
     t.brakeForce = 2600.0f;
     t.maxSteerAngle = 30.0f;
@@ -39,7 +38,7 @@ BikeTuning BikeTuning::Tourer() {
     BikeTuning t;
     t.mass = 360.0f;
     t.centerOfMass = Vector3(0, 0.38f, -0.05f);
-    t.topSpeed = 115.0f;
+    t.topSpeed = 125.0f;
     t.engineTorque = 330.0f;
     t.boost = 2400.0f;
     t.brakeTorque = 1200.0f;
