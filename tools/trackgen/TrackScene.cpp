@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RacePlayParts.h"
+
 namespace leanline::trackgen {
 
 using engine::DataValue;
@@ -298,6 +300,8 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         }
         objects.push_back(Object(std::move(cameras)));
     }
+
+    RacePlayParts::Add(layout, objects);
 
     DataValue scene = DataValue::MakeObject();
     scene.Set("objects", DataValue(std::move(objects)));
