@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MeshData.h"
+#include "RacePlayParts.h"
 
 namespace leanline::trackgen {
 
@@ -301,6 +302,8 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         }
         objects.push_back(Object(std::move(cameras)));
     }
+
+    RacePlayParts::Add(layout, objects);
 
     DataValue scene = DataValue::MakeObject();
     scene.Set("objects", DataValue(std::move(objects)));
