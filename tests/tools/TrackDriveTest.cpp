@@ -41,10 +41,10 @@ TEST(TrackDriveTest, AComputerRiderLapsHarbourRingAtRacingSpeed) {
     std::vector<Statistics*> racers = RaceManager::AllRacers();
     ASSERT_EQ(racers.size(), 1u);
     Statistics* rider = racers.front();
-    // Whatever drives the template, the computer rides this lap.
+    // The computer rides this lap, as it does for a finished player.
     rider->AIMode();
-    if (!rider->GetComponent<OpponentControl>())
-        rider->gameObject()->AddComponent<OpponentControl>();
+    ASSERT_NE(rider->GetComponent<OpponentControl>(), nullptr);
+    ASSERT_TRUE(rider->GetComponent<OpponentControl>()->enabled());
     auto* bike = rider->GetComponent<Motorbike_Controller>();
     auto* tracker = rider->GetComponent<ProgressTracker>();
     ASSERT_NE(bike, nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MeshData.h"
+#include "RacePlayParts.h"
 
 namespace leanline::trackgen {
 
@@ -186,13 +187,6 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         rank.components.push_back(Component("RankManager"));
         objects.push_back(Object(std::move(rank)));
     }
-    {
-        // The player's key, pad and touch bindings.
-        ObjectDesc input;
-        input.name = "Input Manager";
-        input.components.push_back(Component("InputManager"));
-        objects.push_back(Object(std::move(input)));
-    }
 
     {
         ObjectDesc road =
@@ -308,6 +302,8 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         }
         objects.push_back(Object(std::move(cameras)));
     }
+
+    RacePlayParts::Add(layout, objects);
 
     DataValue scene = DataValue::MakeObject();
     scene.Set("objects", DataValue(std::move(objects)));
