@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
 #include "camera/CinematicCamera.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
         ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<DemoControls>("DemoControls");
         ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
         ComponentRegistry::Register<Wheels>("Wheels");
         ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
@@ -87,6 +89,8 @@ void RegisterGameComponents() {
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
         UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
+        UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
+                                                 &DemoControls::PlaySound);
         RaceRules::Install();
     });
 }
