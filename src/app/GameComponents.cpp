@@ -31,8 +31,10 @@
 #include "race/WaypointCircuit.h"
 #include "race_ui/AutoType.h"
 #include "race_ui/DelayedCounter.h"
+#include "race_ui/MenuSceneActions.h"
 #include "race_ui/RaceUI.h"
 #include "race_ui/TextAlpha.h"
+#include "race_ui/TextBacking.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -80,6 +82,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<DelayedCounter>("DelayedCounter");
         ComponentRegistry::Register<AutoType>("AutoType");
         ComponentRegistry::Register<TextAlpha>("TextAlpha");
+        ComponentRegistry::Register<TextBacking>("TextBacking");
+        ComponentRegistry::Register<MenuSceneActions>("MenuSceneActions");
         using engine::ui::UIMethodRegistry;
         UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);
@@ -87,6 +91,10 @@ void RegisterGameComponents() {
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
         UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
+        UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "LoadScene",
+                                                     &MenuSceneActions::LoadScene);
+        UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "Quit",
+                                                     &MenuSceneActions::Quit);
         RaceRules::Install();
     });
 }

@@ -49,8 +49,8 @@ Statistics* FindPlayer() {
 // bike back to the player (the time trial does at the line), the computer
 // driver takes it again.
 void KeepComputerDriving(Statistics& player) {
-    engine::Component* control = FindComponentByTypeName(*player.gameObject(), "PlayerControl");
-    if (control && control->enabled()) player.AIMode();
+    engine::Component* driver = FindComponentByTypeName(*player.gameObject(), "OpponentControl");
+    if (!driver || !driver->enabled()) player.AIMode();
 }
 
 std::string VehicleName(const engine::GameObject& racer) {

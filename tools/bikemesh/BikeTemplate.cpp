@@ -232,6 +232,18 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     root.components.push_back(Component("Motorbike_Controller", std::move(bike)));
     root.components.push_back(Component("Statistics"));
     root.components.push_back(Component("ProgressTracker"));
+    // Who rides it: the computer driver, or the player's controls with the
+    // driver standing by for the time-trial run-up, a knock-out and the finish.
+    // The sensor rays run at the height of the body collider.
+    DataValue::Members driver{{"sensorHeight", 0.6f}};
+    if (player) {
+        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
+        DataValue standby = Component("OpponentControl", std::move(driver));
+        standby.Set("enabled", false);
+        root.components.push_back(std::move(standby));
+    } else {
+        root.components.push_back(Component("OpponentControl", std::move(driver)));
+    }
     if (player)
         root.components.push_back(Component(
             "VehicleNitro", {{"mode", "Acceleration"},
