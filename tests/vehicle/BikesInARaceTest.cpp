@@ -16,7 +16,7 @@ namespace leanline {
 namespace {
 
 // The track's scene with the bike templates as its vehicles: the race places
-// them on the grid, and the start hands them control.
+// them on the grid, the start hands them control and the computer riders ride.
 TEST(BikesInARaceTest, TheRacePlacesTheBikesOnTheGridAndTheStartHandsThemControl) {
     engine::test::TestWorld world;
     RegisterGameComponents();
@@ -53,9 +53,16 @@ TEST(BikesInARaceTest, TheRacePlacesTheBikesOnTheGridAndTheStartHandsThemControl
         EXPECT_LT(p.y, 2.0f);
         EXPECT_GT(engine::Vector3::Dot(s->transform()->up(), engine::Vector3::up), 0.99f);
         EXPECT_TRUE(bike->rearWheelCollider->isGrounded()) << s->gameObject()->name;
-        EXPECT_EQ(bike->currentSpeed, 0.0f);
     }
     EXPECT_EQ(players, 1);
+    // The computer riders pull away; every bike stays upright.
+    world.StepSeconds(4.0);
+    for (Statistics* s : RaceManager::AllRacers()) {
+        EXPECT_GT(engine::Vector3::Dot(s->transform()->up(), engine::Vector3::up), 0.95f);
+        if (s->gameObject()->tag == "Opponent")
+            EXPECT_GT(s->GetComponent<Motorbike_Controller>()->currentSpeed, 10.0f)
+                << s->gameObject()->name;
+    }
 }
 
 }
