@@ -45,12 +45,21 @@ Statistics* FindPlayer() {
     return nullptr;
 }
 
-// The runner has nobody at the controls: whenever the race hands the player's
-// bike back to the player (the time trial does at the line), the computer
-// driver takes it again.
+// The runner has nobody at the controls: whenever the computer driver is not
+// riding the player's bike, it takes it. The race hands the bike to the player
+// at a time trial's line, and without an input manager the player's controls
+// switch themselves off at their start, leaving the bike to nobody.
 void KeepComputerDriving(Statistics& player) {
-    engine::Component* driver = FindComponentByTypeName(*player.gameObject(), "OpponentControl");
-    if (!driver || !driver->enabled()) player.AIMode();
+    engine::GameObject& bike = *player.gameObject();
+    engine::Component* driver = FindComponentByTypeName(bike, "OpponentControl");
+    if (driver && driver->enabled()) return;
+    // The player's controls off, the driver on (added when missing).
+    player.AIMode();
+    driver = FindComponentByTypeName(bike, "OpponentControl");
+    if (!driver)
+        bike.AddComponent("OpponentControl");
+    else if (!driver->enabled())
+        driver->SetEnabled(true);
 }
 
 std::string VehicleName(const engine::GameObject& racer) {
