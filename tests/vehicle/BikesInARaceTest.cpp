@@ -59,9 +59,10 @@ TEST(BikesInARaceTest, TheRacePlacesTheBikesOnTheGridAndTheStartHandsThemControl
     world.StepSeconds(4.0);
     for (Statistics* s : RaceManager::AllRacers()) {
         EXPECT_GT(engine::Vector3::Dot(s->transform()->up(), engine::Vector3::up), 0.95f);
-        if (s->gameObject()->tag == "Opponent")
+        if (s->gameObject()->tag == "Opponent") {
             EXPECT_GT(s->GetComponent<Motorbike_Controller>()->currentSpeed, 10.0f)
                 << s->gameObject()->name;
+        }
     }
 }
 
