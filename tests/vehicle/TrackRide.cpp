@@ -15,6 +15,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/services/Application.h"
+#include "race/RaceSeams.h"
 
 namespace leanline::test {
 
@@ -100,7 +101,11 @@ Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int 
     engine::GameObject* go = engine::Instantiate(engine::AssetRef<engine::Prefab>(prefab), at,
                                                  engine::Quaternion::Euler(0, yaw, 0));
     lastSegment_ = index;
-    return go ? go->GetComponent<Motorbike_Controller>() : nullptr;
+    if (!go) return nullptr;
+    // The test is the rider: the template's own drivers stand aside.
+    for (const char* driver : {"PlayerControl", "OpponentControl"})
+        if (engine::Component* c = FindComponentByTypeName(*go, driver)) c->SetEnabled(false);
+    return go->GetComponent<Motorbike_Controller>();
 }
 
 Vector3 TrackRide::NearestOnCircuit(const Vector3& p, int* segment) const {
