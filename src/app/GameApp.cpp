@@ -98,6 +98,23 @@ bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* erro
     return true;
 }
 
+// A hidden window for --screenshot that draws the UI over the cameras, as the
+// game's window does. Without GL the capture itself reports why.
+void AddScreenshotDrawing(engine::Engine& engine, const CommandLine& cl) {
+    engine::Graphics::Settings settings;
+    settings.window.width = cl.width;
+    settings.window.height = cl.height;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    settings.window.resizable = false;
+    std::string ignored;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, &ignored);
+    if (!graphics || graphics->isNull()) return;
+    graphics->AddOverlayDrawer(
+        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+    engine.AddModule(std::move(graphics));
+}
+
 // Real time between frames, with the frame-rate cap when one is set (vsync
 // paces the loop otherwise).
 int RunWindowed(engine::Engine& engine) {
@@ -162,6 +179,7 @@ int GameApp::Run(const CommandLine& cl) {
                          error.c_str());
             status = 1;
         } else if (!cl.screenshot.empty()) {
+            AddScreenshotDrawing(engine, cl);
             if (!engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
                                            cl.height)) {
                 std::fprintf(stderr, "leanline: no screenshot: %s\n", error.c_str());
