@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 #include <fmt/format.h>
 
+#include "control/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -137,6 +139,10 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
                     "\": " + loadError.substr(0, loadError.find('\n')));
     }
     if (!RaceManager::instance) return fail("track \"" + s.track + "\" has no race manager");
+    // The player's controls need the scene's input bindings even with no
+    // devices attached; a track scene without them gets the defaults.
+    if (!InputManager::instance)
+        engine::GameObject::Create("Input Manager")->AddComponent<InputManager>();
 
     engine::Engine& engine = *engine::Engine::current();
     // Placement happens before the first frame; a race without a player
@@ -144,6 +150,7 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     engine.RunFrame(kFrameSeconds);
     Statistics* player = FindPlayer();
     if (!player) return fail("the race has no player vehicle");
+    const std::clock_t framesStart = std::clock();
 
     const bool timeTrial = s.raceType == "TimeTrial";
     const double limit = s.seconds.value_or(timeTrial ? kDefaultTimeTrialSeconds : kMaxRaceSeconds);
@@ -163,8 +170,10 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         engine.RunFrame(kFrameSeconds);
     }
 
+    const std::clock_t framesEnd = std::clock();
     RaceManager* race = RaceManager::instance.get();
     result = Result{};
+    result.frameCpuSeconds = static_cast<double>(framesEnd - framesStart) / CLOCKS_PER_SEC;
     result.track = s.track;
     result.raceType = s.raceType;
     result.outcome = outcome;
