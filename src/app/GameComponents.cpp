@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
 #include "camera/CinematicCamera.h"
@@ -31,8 +32,10 @@
 #include "race/WaypointCircuit.h"
 #include "race_ui/AutoType.h"
 #include "race_ui/DelayedCounter.h"
+#include "race_ui/MenuSceneActions.h"
 #include "race_ui/RaceUI.h"
 #include "race_ui/TextAlpha.h"
+#include "race_ui/TextBacking.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -65,6 +68,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
         ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<DemoControls>("DemoControls");
         ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
         ComponentRegistry::Register<Wheels>("Wheels");
         ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
@@ -80,6 +84,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<DelayedCounter>("DelayedCounter");
         ComponentRegistry::Register<AutoType>("AutoType");
         ComponentRegistry::Register<TextAlpha>("TextAlpha");
+        ComponentRegistry::Register<TextBacking>("TextBacking");
+        ComponentRegistry::Register<MenuSceneActions>("MenuSceneActions");
         using engine::ui::UIMethodRegistry;
         UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);
@@ -87,6 +93,12 @@ void RegisterGameComponents() {
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
         UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
+        UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "LoadScene",
+                                                     &MenuSceneActions::LoadScene);
+        UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "Quit",
+                                                     &MenuSceneActions::Quit);
+        UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
+                                                 &DemoControls::PlaySound);
         RaceRules::Install();
     });
 }

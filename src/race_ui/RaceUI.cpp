@@ -165,6 +165,9 @@ void RaceUI::OnDestroy() {
 void RaceUI::Start() {
     if (fadeOnStart && screenFade) StartCoroutine(ScreenFadeOut(fadeSpeed));
     ClearUI();
+    // Racers placed before this start (by a race manager earlier in the scene)
+    // asked for their standings rows already; ClearUI has just hidden them.
+    RefreshInRaceStandings();
     ConfigureUiBasedOnRaceType();
     UpdateUIPanels();
 }

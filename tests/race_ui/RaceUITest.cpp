@@ -177,6 +177,25 @@ TEST(RaceUIText, OrdinalSuffixes) {
     EXPECT_EQ(RaceUI::Ordinal(21), "21<size=12>th</size>");
 }
 
+TEST_F(RaceUITest, StandingsRowsAskedForBeforeTheInterfaceStartsStayShown) {
+    // The race manager comes first in a race scene: it places the racers and
+    // asks for their rows before this interface's start clears its texts.
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* row = world.Create("Row " + std::to_string(i), ui->racePanel.get());
+        ui->racingUI.inRaceStandings.emplace_back();
+        ui->racingUI.inRaceStandings.back().position = MakeText("Position", row);
+        rows.push_back(row);
+    }
+    ranks->totalRacers = 2;
+    ui->RefreshInRaceStandings();
+    world.Step();
+    EXPECT_TRUE(rows[0]->activeSelf());
+    EXPECT_TRUE(rows[1]->activeSelf());
+    EXPECT_FALSE(rows[2]->activeSelf()) << "no third racer";
+    EXPECT_EQ(ui->racingUI.inRaceStandings[1].position->text, "2");
+}
+
 TEST_F(RaceUITest, ResultRowsShowKnockedOutAndRunningRacers) {
     Statistics* player = MakeRacer("You", true);
     Statistics* ada = MakeRacer("Ada", false);

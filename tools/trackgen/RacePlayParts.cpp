@@ -1,0 +1,135 @@
+#include "RacePlayParts.h"
+
+#include <cmath>
+#include <string>
+
+#include "TrackScene.h"
+
+namespace leanline::trackgen {
+
+using engine::DataValue;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+double Round(double v, double step) {
+    double r = std::round(v / step) * step;
+    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
+}
+
+DataValue Vec(const Vector3& v) {
+    return DataValue(DataValue::Array{Round(v.x, 0.001), Round(v.y, 0.001), Round(v.z, 0.001)});
+}
+
+DataValue Euler(const Quaternion& q) {
+    Vector3 e = q.eulerAngles();
+    auto norm = [](float a) {
+        double r = Round(a, 0.01);
+        return r >= 360.0 ? 0.0 : r;
+    };
+    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
+}
+
+DataValue Component(const char* type, DataValue::Members fields, bool enabled = true) {
+    DataValue c = DataValue::MakeObject();
+    c.Set("type", type);
+    if (!enabled) c.Set("enabled", false);
+    c.Set("fields", DataValue(std::move(fields)));
+    return c;
+}
+
+DataValue* Member(DataValue& object, const std::string& key) {
+    for (auto& [k, v] : object.AsObject())
+        if (k == key) return &v;
+    return nullptr;
+}
+
+// The grid seen from ahead of the pole slot, a little above the riders' heads.
+void GridView(const TrackLayout& layout, Vector3& position, Quaternion& rotation) {
+    Vector3 centre;
+    for (const Marker& slot : layout.grid)
+        centre += slot.position;
+    centre = layout.grid.empty() ? Vector3::zero : centre / static_cast<float>(layout.grid.size());
+    const Marker* pole = layout.grid.empty() ? nullptr : &layout.grid.front();
+    Vector3 ahead = pole ? pole->rotation * Vector3::forward : Vector3::forward;
+    Vector3 from = (pole ? pole->position : centre) + ahead * 12.0f + Vector3::up * 3.5f;
+    position = from;
+    rotation = Quaternion::LookRotation(centre + Vector3::up * 0.8f - from);
+}
+
+}
+
+void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
+    for (DataValue& o : objects) {
+        const DataValue* name = o.Find("name");
+        if (!name || !name->isString() || name->AsString() != "Race Manager") continue;
+        DataValue* comps = Member(o, "components");
+        if (!comps || !comps->isArray()) continue;
+        for (DataValue& c : comps->AsArray()) {
+            const DataValue* type = c.Find("type");
+            DataValue* fields = Member(c, "fields");
+            if (!type || !type->isString() || type->AsString() != "RaceManager" || !fields)
+                continue;
+            fields->Set("playerCar", kPlayerBike);
+            fields->Set("opponentCars",
+                        DataValue(DataValue::Array{"SportBike_Opponent", "TourerBike_Opponent"}));
+            // The race set-up menu's choices (laps, opponents, race type) win
+            // over the authored ones when they are stored.
+            fields->Set("loadRacePreferences", true);
+            DataValue::Array rewards;
+            for (int coins : {500, 300, 150, 50})
+                rewards.emplace_back(DataValue::Members{{"currency", coins}});
+            fields->Set("raceRewards", DataValue(std::move(rewards)));
+        }
+        comps->Push(Component("DataLoader", {}));
+    }
+
+    DataValue input = DataValue::MakeObject();
+    input.Set("name", "Input Manager");
+    input.Set("components", DataValue(DataValue::Array{Component("InputManager", {})}));
+    objects.push_back(std::move(input));
+
+    // The cameras that depend on this track; the rest come with the template.
+    Vector3 gridPosition;
+    Quaternion gridRotation;
+    GridView(layout, gridPosition, gridRotation);
+    DataValue gridTransform = DataValue::MakeObject();
+    gridTransform.Set("position", Vec(gridPosition));
+    gridTransform.Set("rotation", Euler(gridRotation));
+    DataValue gridCamera = DataValue::MakeObject();
+    gridCamera.Set("name", "Starting Grid Camera");
+    gridCamera.Set("transform", std::move(gridTransform));
+    gridCamera.Set("components",
+                   DataValue(DataValue::Array{
+                       Component("Camera", {{"fieldOfView", 55}, {"farClipPlane", 1500}}, false)}));
+    DataValue replayCamera = DataValue::MakeObject();
+    replayCamera.Set("name", "Replay Camera");
+    replayCamera.Set("components",
+                     DataValue(DataValue::Array{
+                         Component("Camera", {{"fieldOfView", 45}, {"farClipPlane", 1500}}, false),
+                         Component("CinematicCamera",
+                                   {{"CameraPositionsParent", TrackScene::kCameraPointsObject}})}));
+    const std::string cams = std::string(kCamerasObject) + "/";
+    DataValue cameras = DataValue::MakeObject();
+    cameras.Set("name", kCamerasObject);
+    cameras.Set("template", kCamerasObject);
+    cameras.Set("components",
+                DataValue(DataValue::Array{Component(
+                    "CameraManager", {{"startingGridCamera", cams + "Starting Grid Camera"},
+                                      {"playerCamera", cams + "Player Camera"},
+                                      {"cinematicCamera", cams + "Replay Camera"},
+                                      {"finishCinematicCamera", cams + "Finish Camera"}})}));
+    cameras.Set("children",
+                DataValue(DataValue::Array{std::move(gridCamera), std::move(replayCamera)}));
+    objects.push_back(std::move(cameras));
+
+    for (const char* part : {"RaceHUD", "MobileControls"}) {
+        DataValue placed = DataValue::MakeObject();
+        placed.Set("name", part);
+        placed.Set("template", part);
+        objects.push_back(std::move(placed));
+    }
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TrackLayout.h"
+#include "platform/data/DataValue.h"
+
+namespace leanline::trackgen {
+
+// What turns a generated track scene into a race a person can play: the bikes
+// of the player and the opponents and the race set-up preferences on the race
+// manager, the rewards per place, the input bindings, the race cameras (the
+// starting-grid view and the replay camera need this track's grid and filming
+// points), the heads-up display and the touch controls. The generic parts
+// are the templates "RaceCameras", "RaceHUD" and "MobileControls".
+class RacePlayParts {
+public:
+    static void Add(const TrackLayout& layout, engine::DataValue::Array& objects);
+
+    static constexpr const char* kPlayerBike = "SportBike_Player";
+    static constexpr const char* kCamerasObject = "RaceCameras";
+};
+
+}
