@@ -149,7 +149,9 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     // Placement happens before the first frame; a race without a player
     // vehicle places nobody.
     engine.RunFrame(kFrameSeconds);
-    Statistics* player = FindPlayer();
+    // Kept from frame to frame: searching the scene for the racers every frame
+    // costs as much as a racer's physics in a big field.
+    engine::Ref<Statistics> player = FindPlayer();
     if (!player) return fail("the race has no player vehicle");
     const std::clock_t framesStart = std::clock();
 
@@ -171,7 +173,8 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
             break;
         }
         if (elapsed() + 1e-9 >= limit) break;
-        if ((player = FindPlayer())) KeepComputerDriving(*player);
+        if (!player) player = FindPlayer();
+        if (player) KeepComputerDriving(*player);
         engine.RunFrame(kFrameSeconds);
     }
 
