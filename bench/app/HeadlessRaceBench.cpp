@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../../tests/app/RaceTrackAssets.h"
+#include "GridTrackAssets.h"
 #include "app/GameApp.h"
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
@@ -25,14 +25,10 @@ constexpr double kRaceSeconds = 40.0;
 
 // The generated track with a grid of 100 positions (four columns on the main
 // straight behind the line), the same for every field size, so the numbers
-// compare; the bikes carry their riders.
-const test::RaceTrackAssets& Assets() {
-    static const auto assets = [] {
-        test::RaceTrackAssets::Options options;
-        options.gridSlots = kGridSlots;
-        return std::make_unique<test::RaceTrackAssets>(
-            std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets", options);
-    }();
+// compare.
+const bench::GridTrackAssets& Assets() {
+    static const auto assets = std::make_unique<bench::GridTrackAssets>(
+        std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets", "HarbourRing", kGridSlots);
     return *assets;
 }
 
@@ -45,7 +41,7 @@ const test::RaceTrackAssets& Assets() {
 //   faster than real time);
 // - "racers": racers actually placed.
 void BM_HeadlessRace(benchmark::State& state) {
-    const test::RaceTrackAssets& assets = Assets();
+    const bench::GridTrackAssets& assets = Assets();
     if (!assets.ok()) return state.SkipWithError(assets.error().c_str());
     engine::Application::SetAssetsPath(assets.path());
     RegisterGameComponents();
