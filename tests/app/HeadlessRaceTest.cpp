@@ -255,17 +255,28 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         }
     }
     if (type == "Elimination") {
-        // One racer out every 30 s after "GO!"; the player's clock ran from
-        // "GO!" to its end: the elimination, the finish as the last one left,
-        // or the finish by laps.
+        // One racer out every 30 s after "GO!". The player's clock ran from
+        // "GO!" to the end of the player's race: an elimination (the player's
+        // own, or the last other racer's), or the finish by laps, after which
+        // the runner waits 5 s more for the results.
         const int eliminations = KnockedOut(result);
         const float ridden = playerStats->totalTimeCounter;
+        auto outBy = [&](float seconds) {
+            return std::min(c.opponents, static_cast<int>((seconds + 0.1f) / 30.0f));
+        };
         EXPECT_GE(eliminations, 1);
-        EXPECT_LE(eliminations, c.opponents);
-        EXPECT_EQ(eliminations, std::min(c.opponents, static_cast<int>((ridden + 0.1f) / 30.0f)));
-        if (result.outcome == "knocked_out" || eliminations == c.opponents) {
+        const bool endedAtAnElimination =
+            result.outcome == "knocked_out" || (player.laps < c.laps && player.finished);
+        if (endedAtAnElimination) {
+            EXPECT_EQ(eliminations, outBy(ridden));
             EXPECT_NEAR(std::fmod(ridden + 0.1f, 30.0f), 0.1f, 0.1f)
                 << "the player's race ended at an elimination";
+        } else {
+            EXPECT_GE(eliminations, outBy(ridden));
+            EXPECT_LE(eliminations, outBy(ridden + 5.0f));
+        }
+        if (result.outcome != "knocked_out" && player.laps < c.laps) {
+            EXPECT_EQ(eliminations, c.opponents) << "finished as the last one left";
         }
     }
     if (type == "Drift") {
