@@ -60,6 +60,9 @@ PlayerCamera* PlayerControl::camera() const {
 }
 
 void PlayerControl::Update() {
+    // Switched on again by the race (after a time trial's run-up) in a scene
+    // without bindings: there is nothing to read.
+    if (!InputManager::instance) return;
     if (inputType == InputTypes::Desktop) {
         if (inputController == InputController::Keyboard)
             KeyboardControl();

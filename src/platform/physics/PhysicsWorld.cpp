@@ -898,6 +898,31 @@ struct PhysicsWorld::Impl {
         ClearColliderFlags(b);
     }
 
+    void ResetToLastFinitePose(BodyState& b) {
+        if (!b.reportedNonFinite)
+            Debug::LogError("Rigidbody on " + b.rb->gameObject()->path() +
+                            " became non-finite; reset to its last finite pose");
+        b.reportedNonFinite = true;
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->clearForces();
+        Teleport(b, b.lastFinitePosition, b.lastFiniteRotation, true);
+    }
+
+    // Velocities that overflowed before the step (a huge velocity change) never
+    // reach the solver: infinite bounds can corrupt its broadphase.
+    void GuardBeforeStep() {
+        for (auto& bp : bodies) {
+            BodyState& b = *bp;
+            if (!b.inWorld || b.kinematic) continue;
+            if (!IsFinite(FromBt(b.body->getLinearVelocity())) ||
+                !IsFinite(FromBt(b.body->getAngularVelocity())) ||
+                !IsFinite(FromBt(b.body->getTotalForce())) ||
+                !IsFinite(FromBt(b.body->getTotalTorque())))
+                ResetToLastFinitePose(b);
+        }
+    }
+
     void AfterStep() {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
@@ -911,14 +936,7 @@ struct PhysicsWorld::Impl {
                           IsFinite(FromBt(body.getLinearVelocity())) &&
                           IsFinite(FromBt(body.getAngularVelocity()));
             if (!finite) {
-                if (!b.reportedNonFinite)
-                    Debug::LogError("Rigidbody on " + b.rb->gameObject()->path() +
-                                    " became non-finite; reset to its last finite pose");
-                b.reportedNonFinite = true;
-                body.setLinearVelocity(btVector3(0, 0, 0));
-                body.setAngularVelocity(btVector3(0, 0, 0));
-                body.clearForces();
-                Teleport(b, b.lastFinitePosition, b.lastFiniteRotation, true);
+                ResetToLastFinitePose(b);
                 p = b.lastFinitePosition;
                 r = b.lastFiniteRotation;
             }
@@ -1104,6 +1122,7 @@ struct PhysicsWorld::Impl {
         PlaceAttachedTriggers();
         Wheels(dt);
         ApplyPendingForces(dt);
+        GuardBeforeStep();
         world.stepSimulation(dt, 0, dt);
         ++steps;
         AfterStep();
