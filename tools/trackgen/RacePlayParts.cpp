@@ -45,7 +45,8 @@ DataValue* Member(DataValue& object, const std::string& key) {
     return nullptr;
 }
 
-// The grid seen from ahead of the pole slot, a little above the riders' heads.
+// The grid seen from ahead of the pole slot, a little above the riders' heads,
+// turned so the bikes stand right of the middle, clear of the grid panel.
 void GridView(const TrackLayout& layout, Vector3& position, Quaternion& rotation) {
     Vector3 centre;
     for (const Marker& slot : layout.grid)
@@ -53,9 +54,10 @@ void GridView(const TrackLayout& layout, Vector3& position, Quaternion& rotation
     centre = layout.grid.empty() ? Vector3::zero : centre / static_cast<float>(layout.grid.size());
     const Marker* pole = layout.grid.empty() ? nullptr : &layout.grid.front();
     Vector3 ahead = pole ? pole->rotation * Vector3::forward : Vector3::forward;
-    Vector3 from = (pole ? pole->position : centre) + ahead * 12.0f + Vector3::up * 3.5f;
+    Vector3 from = (pole ? pole->position : centre) + ahead * 9.0f + Vector3::up * 3.0f;
     position = from;
-    rotation = Quaternion::LookRotation(centre + Vector3::up * 0.8f - from);
+    rotation = Quaternion::AngleAxis(-16.0f, Vector3::up) *
+               Quaternion::LookRotation(centre + Vector3::up * 0.6f - from);
 }
 
 }
