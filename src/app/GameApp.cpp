@@ -72,6 +72,32 @@ int RunRace(const CommandLine& cl) {
     return 0;
 }
 
+// The UI draws over the cameras, in the window and in screenshots alike.
+void AddUIOverlay(engine::Graphics& graphics) {
+    graphics.AddOverlayDrawer(
+        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+}
+
+// --screenshot: a hidden GL window of the asked size with the UI over the
+// cameras, so the file shows what the window would. False with the reason
+// when no GL context can be made.
+bool AddScreenshotDrawing(engine::Engine& engine, const CommandLine& cl, std::string* error) {
+    engine::Graphics::Settings settings;
+    settings.window.width = cl.width;
+    settings.window.height = cl.height;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    settings.window.resizable = false;
+    std::string why;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, &why);
+    if (!graphics) {
+        if (error) *error = "no drawing: " + why;
+        return false;
+    }
+    AddUIOverlay(*engine.AddModule(std::move(graphics)));
+    return true;
+}
+
 // The window, its GL drawing with the UI over it, the sound card and the input
 // devices. False with the reason when no window can be made.
 bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* error) {
@@ -90,29 +116,11 @@ bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* erro
     g->window()->AddFocusListener([input](bool focused) {
         if (!focused) input->ReleaseAll();
     });
-    g->AddOverlayDrawer(
-        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+    AddUIOverlay(*g);
     // Buttons and panels read the mouse, fingers, keys and pad through the input module.
     engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
     engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
     return true;
-}
-
-// A hidden window for --screenshot that draws the UI over the cameras, as the
-// game's window does. Without GL the capture itself reports why.
-void AddScreenshotDrawing(engine::Engine& engine, const CommandLine& cl) {
-    engine::Graphics::Settings settings;
-    settings.window.width = cl.width;
-    settings.window.height = cl.height;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
-    settings.window.resizable = false;
-    std::string ignored;
-    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, &ignored);
-    if (!graphics || graphics->isNull()) return;
-    graphics->AddOverlayDrawer(
-        [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
-    engine.AddModule(std::move(graphics));
 }
 
 // Real time between frames, with the frame-rate cap when one is set (vsync
@@ -179,8 +187,8 @@ int GameApp::Run(const CommandLine& cl) {
                          error.c_str());
             status = 1;
         } else if (!cl.screenshot.empty()) {
-            AddScreenshotDrawing(engine, cl);
-            if (!engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
+            if (!AddScreenshotDrawing(engine, cl, &error) ||
+                !engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
                                            cl.height)) {
                 std::fprintf(stderr, "leanline: no screenshot: %s\n", error.c_str());
                 status = 1;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
 #include "camera/CinematicCamera.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<CinematicCamera>("CinematicCamera");
         ComponentRegistry::Register<OrbitAroundCamera>("OrbitAroundCamera");
         ComponentRegistry::Register<DemoMover>("DemoMover");
+        ComponentRegistry::Register<DemoControls>("DemoControls");
         ComponentRegistry::Register<Motorbike_Controller>("Motorbike_Controller");
         ComponentRegistry::Register<Wheels>("Wheels");
         ComponentRegistry::Register<SurfaceManager>("SurfaceManager");
@@ -95,6 +97,8 @@ void RegisterGameComponents() {
                                                      &MenuSceneActions::LoadScene);
         UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "Quit",
                                                      &MenuSceneActions::Quit);
+        UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
+                                                 &DemoControls::PlaySound);
         RaceRules::Install();
     });
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 #include <fmt/format.h>
 
+#include "control/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -45,12 +47,21 @@ Statistics* FindPlayer() {
     return nullptr;
 }
 
-// The runner has nobody at the controls: whenever the race hands the player's
-// bike back to the player (the time trial does at the line), the computer
-// driver takes it again.
+// The runner has nobody at the controls: whenever the computer driver is not
+// riding the player's bike, it takes it. The race hands the bike to the player
+// at a time trial's line, and without an input manager the player's controls
+// switch themselves off at their start, leaving the bike to nobody.
 void KeepComputerDriving(Statistics& player) {
-    engine::Component* control = FindComponentByTypeName(*player.gameObject(), "PlayerControl");
-    if (control && control->enabled()) player.AIMode();
+    engine::GameObject& bike = *player.gameObject();
+    engine::Component* driver = FindComponentByTypeName(bike, "OpponentControl");
+    if (driver && driver->enabled()) return;
+    // The player's controls off, the driver on (added when missing).
+    player.AIMode();
+    driver = FindComponentByTypeName(bike, "OpponentControl");
+    if (!driver)
+        bike.AddComponent("OpponentControl");
+    else if (!driver->enabled())
+        driver->SetEnabled(true);
 }
 
 std::string VehicleName(const engine::GameObject& racer) {
@@ -128,6 +139,10 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
                     "\": " + loadError.substr(0, loadError.find('\n')));
     }
     if (!RaceManager::instance) return fail("track \"" + s.track + "\" has no race manager");
+    // The player's controls need the scene's input bindings even with no
+    // devices attached; a track scene without them gets the defaults.
+    if (!InputManager::instance)
+        engine::GameObject::Create("Input Manager")->AddComponent<InputManager>();
 
     engine::Engine& engine = *engine::Engine::current();
     // Placement happens before the first frame; a race without a player
@@ -135,6 +150,7 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     engine.RunFrame(kFrameSeconds);
     Statistics* player = FindPlayer();
     if (!player) return fail("the race has no player vehicle");
+    const std::clock_t framesStart = std::clock();
 
     const bool timeTrial = s.raceType == "TimeTrial";
     const double limit = s.seconds.value_or(timeTrial ? kDefaultTimeTrialSeconds : kMaxRaceSeconds);
@@ -154,8 +170,10 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         engine.RunFrame(kFrameSeconds);
     }
 
+    const std::clock_t framesEnd = std::clock();
     RaceManager* race = RaceManager::instance.get();
     result = Result{};
+    result.frameCpuSeconds = static_cast<double>(framesEnd - framesStart) / CLOCKS_PER_SEC;
     result.track = s.track;
     result.raceType = s.raceType;
     result.outcome = outcome;

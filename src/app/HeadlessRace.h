@@ -47,6 +47,8 @@ public:
         std::string outcome;  // "completed", "failed", "knocked_out" or "running"
         int playerRank = 0;
         double simulatedSeconds = 0.0;
+        // Processor time the race's frames took once the racers were placed, s.
+        double frameCpuSeconds = 0.0;
         std::vector<RacerResult> racers;  // in place order
     };
 

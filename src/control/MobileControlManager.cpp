@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "camera/PlayerCamera.h"
 #include "control/InputManager.h"
-#include "control/PlayerCameraSeam.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
 #include "platform/core/Debug.h"
@@ -106,7 +106,7 @@ void MobileControlManager::SetMobileUiButtons() {
                 if (control->camera())
                     click->onClick.AddListener([player] {
                         if (PlayerControl* p = player.get())
-                            if (PlayerCameraSeam* cam = p->camera()) cam->SwitchCameras();
+                            if (PlayerCamera* cam = p->camera()) cam->SwitchCameras();
                     });
                 break;
             case ButtonAction::Pause:

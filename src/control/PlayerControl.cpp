@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "camera/PlayerCamera.h"
 #include "control/DeviceSwitch.h"
 #include "control/InputManager.h"
 #include "control/MobileControlManager.h"
-#include "control/PlayerCameraSeam.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -52,11 +52,11 @@ void PlayerControl::Start() {
 void PlayerControl::FindCamera() {
     if (playerCam) return;
     if (engine::World* world = engine::World::current())
-        playerCam = dynamic_cast<engine::Component*>(world->FindObjectOfType<PlayerCameraSeam>());
+        playerCam = world->FindObjectOfType<PlayerCamera>();
 }
 
-PlayerCameraSeam* PlayerControl::camera() const {
-    return dynamic_cast<PlayerCameraSeam*>(playerCam.get());
+PlayerCamera* PlayerControl::camera() const {
+    return playerCam.get();
 }
 
 void PlayerControl::Update() {
@@ -76,14 +76,16 @@ void PlayerControl::KeyboardControl() {
     Send(PlayerDriveLaw::Keyboard(vertical, Input::GetAxis(k.horizontalAxis),
                                   Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey),
                                   autoAcceleration));
-    if (PlayerCameraSeam* cam = camera()) {
+    if (PlayerCamera* cam = camera()) {
         if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
         const bool left = Input::GetKey(k.cameraLookLEFT);
         const bool right = Input::GetKey(k.cameraLookRIGHT);
-        cam->SetLook(left, right,
-                     PlayerDriveLaw::LookBack(left, right, Input::GetKey(k.cameraLookBACK),
-                                              cam->VelocityDir().z));
-        cam->SetOrbit(Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
+        cam->lookLeft = left;
+        cam->lookRight = right;
+        cam->lookBack = PlayerDriveLaw::LookBack(left, right, Input::GetKey(k.cameraLookBACK),
+                                                 cam->velocityDir.z);
+        cam->orbitX = Input::GetAxis(k.orbitXaxis);
+        cam->orbitY = Input::GetAxis(k.orbitYaxis);
     }
     if (Input::GetKeyDown(k.pauseKey) && RaceManager::instance) RaceManager::instance->PauseRace();
     if (Input::GetKeyDown(k.respawnKey)) Respawn();
@@ -94,14 +96,16 @@ void PlayerControl::PadControl() {
     Send(PlayerDriveLaw::Pad(Input::GetAxis(x.verticalAxis), Input::GetAxis(x.negativeVerticalAxis),
                              Input::GetAxis(x.horizontalAxis), Input::GetButton(x.handbrakeButton),
                              Input::GetButton(x.nitroButton), autoAcceleration));
-    if (PlayerCameraSeam* cam = camera()) {
+    if (PlayerCamera* cam = camera()) {
         if (Input::GetButtonDown(x.switchCamera)) cam->SwitchCameras();
         const bool left = Input::GetButton(x.cameraLookLEFT);
         const bool right = Input::GetButton(x.cameraLookRIGHT);
-        cam->SetLook(left, right,
-                     PlayerDriveLaw::LookBack(left, right, Input::GetButton(x.cameraLookBACK),
-                                              cam->VelocityDir().z));
-        cam->SetOrbit(Input::GetAxis(x.orbitXaxis), Input::GetAxis(x.orbitYaxis));
+        cam->lookLeft = left;
+        cam->lookRight = right;
+        cam->lookBack = PlayerDriveLaw::LookBack(left, right, Input::GetButton(x.cameraLookBACK),
+                                                 cam->velocityDir.z);
+        cam->orbitX = Input::GetAxis(x.orbitXaxis);
+        cam->orbitY = Input::GetAxis(x.orbitYaxis);
     }
     if (Input::GetButtonDown(x.pauseButton) && RaceManager::instance)
         RaceManager::instance->PauseRace();
@@ -168,7 +172,11 @@ void PlayerControl::FixedUpdate() {
 }
 
 void PlayerControl::OnDisable() {
-    if (PlayerCameraSeam* cam = camera()) cam->SetLook(false, false, false);
+    if (PlayerCamera* cam = camera()) {
+        cam->lookBack = false;
+        cam->lookLeft = false;
+        cam->lookRight = false;
+    }
 }
 
 }

@@ -9,7 +9,7 @@
 namespace leanline {
 
 class Motorbike_Controller;
-class PlayerCameraSeam;
+class PlayerCamera;
 
 // The player's hands on the bike: reads the keyboard, a game pad or the touch
 // controls through the scene's InputManager bindings every frame and writes
@@ -26,8 +26,8 @@ public:
     MobileSteerType mobileSteerType = MobileSteerType::TiltToSteer;
     // Throttle held fully open (the "AutoAcceleration" preference).
     bool autoAcceleration = false;
-    // The race camera (a component implementing PlayerCameraSeam), found at start.
-    engine::Ref<engine::Component> playerCam;
+    // The race camera, found at start; may be absent.
+    engine::Ref<PlayerCamera> playerCam;
 
     static void Reflect(engine::FieldList<PlayerControl>& f);
 
@@ -46,7 +46,7 @@ public:
 
     // Looks for the race camera once it is not known yet.
     void FindCamera();
-    PlayerCameraSeam* camera() const;
+    PlayerCamera* camera() const;
 
 private:
     void KeyboardControl();

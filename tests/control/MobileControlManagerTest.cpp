@@ -5,7 +5,6 @@
 #include "app/GameComponents.h"
 
 #include "control/InputManager.h"
-#include "control/PlayerCameraSeam.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
 #include "platform/core/Behaviour.h"

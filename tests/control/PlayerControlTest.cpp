@@ -6,13 +6,15 @@
 
 #include <vector>
 
+#include "camera/PlayerCamera.h"
 #include "control/InputManager.h"
-#include "control/PlayerCameraSeam.h"
 #include "platform/core/Behaviour.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/GamePad.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
 #include "race/RaceSeams.h"
 #include "race/Statistics.h"
@@ -24,26 +26,6 @@ namespace {
 
 using engine::KeyCode;
 using engine::ScriptedInput;
-
-// The race camera as the controls see it.
-class CameraProbe : public engine::Behaviour, public PlayerCameraSeam {
-public:
-    bool lookLeft = false, lookRight = false, lookBack = false;
-    float orbitX = 0, orbitY = 0;
-    engine::Vector3 velocity;
-    int switches = 0;
-    void SetLook(bool l, bool r, bool b) override {
-        lookLeft = l;
-        lookRight = r;
-        lookBack = b;
-    }
-    void SetOrbit(float x, float y) override {
-        orbitX = x;
-        orbitY = y;
-    }
-    engine::Vector3 VelocityDir() const override { return velocity; }
-    void SwitchCameras() override { ++switches; }
-};
 
 // Counts the respawns the race is asked for.
 class RespawnLog : public RaceRulesSeam {
@@ -61,14 +43,17 @@ public:
 };
 
 // A trigger's reading through the input settings' dead zone of 0.05.
-float Trigger(float pulled) { return (pulled - 0.05f) / 0.95f; }
+float Trigger(float pulled) {
+    return (pulled - 0.05f) / 0.95f;
+}
 
 class PlayerControlTest : public ::testing::Test {
 protected:
     engine::test::TestWorld world;
     RespawnLog rules;
     InputManager* bindings = nullptr;
-    CameraProbe* camera = nullptr;
+    PlayerCamera* camera = nullptr;
+    engine::Rigidbody* body = nullptr;
     Motorbike_Controller* bike = nullptr;
     PlayerControl* control = nullptr;
 
@@ -77,7 +62,7 @@ protected:
         engine::InputSystem::Get();
         RaceSeams::rules = &rules;
         bindings = world.Create("Input Manager")->AddComponent<InputManager>();
-        camera = world.Create("Player Camera")->AddComponent<CameraProbe>();
+        camera = world.Create("Player Camera")->AddComponent<PlayerCamera>();
     }
     void TearDown() override { RaceSeams::Reset(); }
 
@@ -85,6 +70,9 @@ protected:
         if (withRace) world.Create("Race Manager")->AddComponent<RaceManager>();
         engine::GameObject* go = world.Create("Player");
         go->tag = "Player";
+        body = go->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        world.Create("Camera Seat", go)->AddComponent<ChildCameraPosition>();
         bike = go->AddComponent<Motorbike_Controller>();
         control = go->AddComponent<PlayerControl>();
         control->inputType = type;
@@ -169,12 +157,13 @@ TEST_F(PlayerControlTest, BothLookKeysLookBackAndReleaseClearsOnDisable) {
     world.Step();
     EXPECT_TRUE(camera->lookBack);
     ScriptedInput::ReleaseAll();
-    camera->velocity = {0, 0, -2.5f};  // rolling backwards
-    world.Step();
+    body->SetVelocity({0, 0, -2.5f});  // rolling backwards
+    world.StepFrames(2);               // the camera measures it after this frame's controls
     EXPECT_TRUE(camera->lookBack);
     ScriptedInput::TapKey(KeyCode::V);
     world.Step();
-    EXPECT_EQ(camera->switches, 1);
+    EXPECT_EQ(camera->index, 0);  // the bike's one mount
+    EXPECT_EQ(camera->cameraMode, CameraMode::Fixed);
     ScriptedInput::PressKey(KeyCode::C);
     world.Step();
     control->SetEnabled(false);

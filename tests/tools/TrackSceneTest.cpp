@@ -1,4 +1,5 @@
-// Loads the generated Harbour Ring scene the way the game does.
+// Loads the generated Harbour Ring scene the way the game does: first its race
+// objects on their own, then the whole scene with its colliders and meshes.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,12 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataValue.h"
 #include "platform/data/SceneFile.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
 #include "race/CheckpointContainer.h"
@@ -114,16 +121,7 @@ TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
 }
 }
 
-// The whole scene, with its colliders and drawn meshes, once the physics and
-// drawing modules are part of the build.
-#if __has_include("platform/physics/MeshCollider.h") && \
-                  __has_include("platform/render/MeshFilter.h")
-
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/render/MeshFilter.h"
+// The whole scene, with its colliders and drawn meshes.
 
 namespace leanline {
 namespace {
@@ -181,10 +179,25 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
     for (auto* z : world.world().FindObjectsOfType<Brakezone>())
         slowest = std::min(slowest, z->targetSpeed);
     EXPECT_LT(slowest, 35.0f);
-    // The track brings no vehicles (the content and the race set-up add them),
-    // so the race reports that and nothing else.
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Error),
-              world.log().Count("Please add a player vehicle!"));
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+}
+
+// A body dropped onto the grid settles on the road: the triangle mesh holds
+// up what rides on it.
+TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
+    // The last slot of the grid: the race places its few racers at the front.
+    GameObject* slot = GameObject::Find("Spawnpoints/Spawnpoint 8");
+    ASSERT_NE(slot, nullptr);
+    Vector3 start = slot->transform()->position();
+    GameObject* crate = world.Create("Crate");
+    crate->transform()->SetPosition(start + Vector3::up * 1.0f);
+    crate->AddComponent<engine::BoxCollider>()->size = Vector3(0.8f, 1.0f, 2.0f);
+    crate->AddComponent<engine::Rigidbody>()->mass = 200.0f;
+    world.StepSeconds(2.0);
+    Vector3 rest = crate->transform()->position();
+    // The slot is 0.5 m above the road; the crate's centre rests half its height above it.
+    EXPECT_NEAR(rest.y, start.y - 0.5f + 0.5f, 0.1f);
+    EXPECT_LT(Vector3::Distance(Vector3(rest.x, 0, rest.z), Vector3(start.x, 0, start.z)), 0.5f);
 }
 
 TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
@@ -210,5 +223,3 @@ TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
 
 }
 }
-
-#endif

@@ -15,6 +15,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/services/Application.h"
+#include "race/RaceSeams.h"
 
 namespace leanline::test {
 
@@ -36,8 +37,13 @@ std::string Text(const DataValue& v) {
 }
 }
 
-TrackRide::TrackRide(const std::string& scene) {
+TrackRide::TrackRide(const std::string& scene, bool surfaces) {
     RegisterGameComponents();
+    if (surfaces) {
+        auto table = engine::Assets::Load<engine::Prefab>("TrackSurfaces");
+        EXPECT_TRUE(table);
+        if (table) engine::Instantiate(engine::AssetRef<engine::Prefab>(table));
+    }
     const auto text =
         engine::ReadWholeFile(engine::Application::assetsPath() / "scenes" / (scene + ".json"));
     if (!text) {
@@ -70,9 +76,9 @@ TrackRide::TrackRide(const std::string& scene) {
             go->SetLayer(engine::LayerMask::NameToLayer(Text(Member(object, "layer"))));
             auto* collider = go->AddComponent<engine::MeshCollider>();
             collider->sharedMesh =
-                engine::Assets::Load<engine::CollisionMesh>(Text(Member(fields, "sharedMesh")));
-            collider->sharedMaterial = engine::Assets::Load<engine::PhysicMaterial>(
-                Text(Member(fields, "sharedMaterial")));
+                engine::Assets::Load<engine::CollisionMesh>(Text(Member(fields, "mesh")));
+            collider->sharedMaterial =
+                engine::Assets::Load<engine::PhysicMaterial>(Text(Member(fields, "material")));
         }
     }
     EXPECT_GT(waypoints_.size(), 10u);
@@ -95,7 +101,11 @@ Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int 
     engine::GameObject* go = engine::Instantiate(engine::AssetRef<engine::Prefab>(prefab), at,
                                                  engine::Quaternion::Euler(0, yaw, 0));
     lastSegment_ = index;
-    return go ? go->GetComponent<Motorbike_Controller>() : nullptr;
+    if (!go) return nullptr;
+    // The test is the rider: the template's own drivers stand aside.
+    for (const char* driver : {"PlayerControl", "OpponentControl"})
+        if (engine::Component* c = FindComponentByTypeName(*go, driver)) c->SetEnabled(false);
+    return go->GetComponent<Motorbike_Controller>();
 }
 
 Vector3 TrackRide::NearestOnCircuit(const Vector3& p, int* segment) const {
@@ -131,6 +141,25 @@ float TrackRide::TurnAhead(int segment, float distance) const {
     return total;
 }
 
+float TrackRide::TargetSpeed(const Vector3& position, float lateral, float braking) const {
+    int segment = 0;
+    NearestOnCircuit(position, &segment);
+    const size_t n = waypoints_.size();
+    float best = 1e9f, ahead = 0.0f;
+    for (size_t k = 0; k < n && ahead < 400.0f; ++k) {
+        const size_t i = (static_cast<size_t>(segment) + k) % n;
+        const float length = (waypoints_[(i + 1) % n] - waypoints_[i]).magnitude();
+        // Radius of the bend over two segments.
+        const float turn =
+            std::fabs(TurnAhead(static_cast<int>(i), 2.0f * length)) * engine::Mathf::Deg2Rad;
+        const float radius = turn > 1e-3f ? 2.0f * length / turn : 1e6f;
+        const float bend = std::sqrt(lateral * radius);
+        best = std::min(best, std::sqrt(bend * bend + 2.0f * braking * ahead));
+        ahead += length;
+    }
+    return best;
+}
+
 float TrackRide::SteerAlong(Motorbike_Controller& bike, float lookAhead) {
     const engine::Transform* t = bike.transform();
     const Vector3 p = t->position();
@@ -158,12 +187,11 @@ float TrackRide::SteerAlong(Motorbike_Controller& bike, float lookAhead) {
     const Vector3 local = t->InverseTransformPoint(target);
     const float distance = std::max(std::sqrt(local.x * local.x + local.z * local.z), 0.1f);
     const float curvature = 2.0f * local.x / (distance * distance);
-    const float wheelbase =
-        bike.frontWheelCollider && bike.rearWheelCollider
-            ? (bike.frontWheelCollider->transform()->position() -
-               bike.rearWheelCollider->transform()->position())
-                  .magnitude()
-            : 1.5f;
+    const float wheelbase = bike.frontWheelCollider && bike.rearWheelCollider
+                                ? (bike.frontWheelCollider->transform()->position() -
+                                   bike.rearWheelCollider->transform()->position())
+                                      .magnitude()
+                                : 1.5f;
     const float angle = std::atan(wheelbase * curvature) * engine::Mathf::Rad2Deg;
     const float lock = std::max(bike.currentSteerAngle, 1.0f);
     bike.steerInput = engine::Mathf::Clamp(angle / lock, -1.0f, 1.0f);

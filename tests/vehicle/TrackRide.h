@@ -17,7 +17,8 @@ namespace leanline::test {
 // real templates. No race runs, so bikes are driven by the test.
 class TrackRide {
 public:
-    explicit TrackRide(const std::string& scene = "HarbourRing");
+    // `surfaces`: also place the track's surface table and skidmark builder.
+    explicit TrackRide(const std::string& scene = "HarbourRing", bool surfaces = false);
 
     engine::test::TestWorld& world() { return world_; }
     const std::vector<engine::Vector3>& waypoints() const { return waypoints_; }
@@ -34,6 +35,10 @@ public:
     engine::Vector3 NearestOnCircuit(const engine::Vector3& p, int* segment = nullptr) const;
     // Circuit heading change over the next `distance` metres from segment `i`, degrees.
     float TurnAhead(int segment, float distance) const;
+    // The speed (m/s) the scripted rider wants at the bike's place: the bend
+    // speed of every bend within braking distance ahead, at `lateral` m/s^2
+    // of cornering and `braking` m/s^2 of braking.
+    float TargetSpeed(const engine::Vector3& position, float lateral, float braking) const;
 
 private:
     engine::test::TestWorld world_;

@@ -8,13 +8,16 @@ namespace leanline::bikemesh {
 using engine::DataValue;
 using engine::Vector3;
 
+// Why each value is what it is: docs/vehicle.md, "Tuning". In short: drive
+// mostly through the boost force with a rear torque the tyre can pass, brake
+// at about 1.3 g, keep the downforce inside the springs' travel.
 BikeTuning BikeTuning::Sport() {
     BikeTuning t;
     t.mass = 250.0f;
     t.centerOfMass = Vector3(0, 0.32f, 0.05f);
     t.topSpeed = 150.0f;
     t.engineTorque = 250.0f;
-    t.boost = 2000.0f;
+    t.boost = 2500.0f;
     t.brakeTorque = 1000.0f;
     t.brakeForce = 2600.0f;
     t.maxSteerAngle = 30.0f;
@@ -229,6 +232,18 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     root.components.push_back(Component("Motorbike_Controller", std::move(bike)));
     root.components.push_back(Component("Statistics"));
     root.components.push_back(Component("ProgressTracker"));
+    // Who rides it: the computer driver, or the player's controls with the
+    // driver standing by for the time-trial run-up, a knock-out and the finish.
+    // The sensor rays run at the height of the body collider.
+    DataValue::Members driver{{"sensorHeight", 0.6f}};
+    if (player) {
+        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
+        DataValue standby = Component("OpponentControl", std::move(driver));
+        standby.Set("enabled", false);
+        root.components.push_back(std::move(standby));
+    } else {
+        root.components.push_back(Component("OpponentControl", std::move(driver)));
+    }
     if (player)
         root.components.push_back(Component(
             "VehicleNitro", {{"mode", "Acceleration"},
@@ -246,7 +261,7 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     Node body{"Body Collider", {}, {}, {}, {}};
     body.components.push_back(Component(
         "BoxCollider",
-        {{"center", V3(0, r + 0.5f, 0)}, {"size", V3(d.touring ? 0.75f : 0.5f, 0.9f, length)}}));
+        {{"center", V3(0, r + 0.5f, 0)}, {"size", V3(d.touring ? 0.75f : 0.5f, 1.2f, length)}}));
     root.children.push_back(body.ToData());
 
     Node wheels{"Wheel Colliders", {}, {}, {}, {}};

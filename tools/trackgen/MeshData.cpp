@@ -1,6 +1,9 @@
 #include "MeshData.h"
 
+#include <charconv>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "platform/data/DataValue.h"
 
@@ -43,20 +46,23 @@ void MeshData::AddQuad(const Vector3& a0, const Vector3& a1, const Vector3& b0, 
 
 namespace {
 
-DataValue Rounded(const std::vector<float>& values, double step) {
+DataValue RoundedArray(const std::vector<float>& values, int decimals) {
     DataValue::Array out;
     out.reserve(values.size());
-    for (float v : values) {
-        double r = std::round(static_cast<double>(v) / step) * step;
-        // Keep "-0" out of the files.
-        if (r == 0.0) r = 0.0;
-        // Rounded through a decimal string so the stored double is the
-        // shortest form of the rounded value.
-        out.emplace_back(std::stod(std::to_string(r)));
-    }
+    for (float v : values)
+        out.emplace_back(MeshData::Rounded(v, decimals));
     return DataValue(std::move(out));
 }
 
+}
+
+double MeshData::Rounded(double value, int decimals) {
+    // Printed and read back without the locale, so every machine writes the same files.
+    char buffer[64];
+    auto end = fmt::format_to_n(buffer, sizeof(buffer), "{:.{}f}", value, decimals).out;
+    double out = 0.0;
+    std::from_chars(buffer, end, out);
+    return out == 0.0 ? 0.0 : out;  // no "-0" in the files
 }
 
 std::string MeshData::ToJson() const {
@@ -65,9 +71,9 @@ std::string MeshData::ToJson() const {
     for (int t : triangles)
         tris.emplace_back(t);
     const std::pair<const char*, DataValue> members[] = {
-        {"vertices", Rounded(vertices, 0.001)}, {"triangles", DataValue(std::move(tris))},
-        {"normals", Rounded(normals, 0.0001)},  {"uvs", Rounded(uvs, 0.0001)},
-        {"colors", Rounded(colors, 0.001)},
+        {"vertices", RoundedArray(vertices, 3)}, {"triangles", DataValue(std::move(tris))},
+        {"normals", RoundedArray(normals, 4)},   {"uvs", RoundedArray(uvs, 4)},
+        {"colors", RoundedArray(colors, 3)},
     };
     std::string out = "{\n";
     bool first = true;

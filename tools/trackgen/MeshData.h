@@ -38,6 +38,10 @@ public:
     // stay readable.
     std::string ToJson() const;
 
+    // `value` rounded to `decimals` places, as the shortest double that
+    // prints so (the files hold 12.345, not 12.345000000000001).
+    static double Rounded(double value, int decimals);
+
     std::vector<float> vertices;
     std::vector<int> triangles;
     std::vector<float> normals;

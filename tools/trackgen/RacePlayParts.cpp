@@ -126,7 +126,7 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
                 DataValue(DataValue::Array{std::move(gridCamera), std::move(replayCamera)}));
     objects.push_back(std::move(cameras));
 
-    for (const char* part : {"RaceHUD", "MobileControls"}) {
+    for (const char* part : {"RaceHUD", "MobileControls", "TrackSurfaces"}) {
         DataValue placed = DataValue::MakeObject();
         placed.Set("name", part);
         placed.Set("template", part);

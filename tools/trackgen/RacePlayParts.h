@@ -10,7 +10,8 @@ namespace leanline::trackgen {
 // manager, the rewards per place, the input bindings, the race cameras (the
 // starting-grid view and the replay camera need this track's grid and filming
 // points), the heads-up display and the touch controls. The generic parts
-// are the templates "RaceCameras", "RaceHUD" and "MobileControls".
+// are the templates "RaceCameras", "RaceHUD", "MobileControls" and "TrackSurfaces"
+// (the surface table and the skidmark builder).
 class RacePlayParts {
 public:
     static void Add(const TrackLayout& layout, engine::DataValue::Array& objects);

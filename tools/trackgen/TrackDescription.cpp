@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "platform/data/AtomicFile.h"
 #include "platform/data/DataValue.h"
 
@@ -35,8 +37,7 @@ struct Reader {
             return false;
         }
         if (v.AsNumber() < lo || v.AsNumber() > hi) {
-            Error(where + ": " + std::to_string(v.AsNumber()) + " is outside " +
-                  std::to_string(lo) + " .. " + std::to_string(hi));
+            Error(fmt::format("{}: {} is outside {} .. {}", where, v.AsNumber(), lo, hi));
             return false;
         }
         *out = v.AsNumber();
@@ -124,6 +125,23 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
                 fail("\"speedUnit\" must be \"MPH\" or \"KPH\"");
             else
                 d.speedUnit = value.AsString();
+        } else if (key == "playerVehicle") {
+            if (!value.isString())
+                fail("\"playerVehicle\" must be a template name");
+            else
+                d.playerVehicle = value.AsString();
+        } else if (key == "opponentVehicles") {
+            bool ok = value.isArray();
+            if (ok)
+                for (const auto& v : value.AsArray())
+                    ok = ok && v.isString() && !v.AsString().empty();
+            if (!ok) {
+                fail("\"opponentVehicles\" must be a list of template names");
+            } else {
+                d.opponentVehicles.clear();
+                for (const auto& v : value.AsArray())
+                    d.opponentVehicles.push_back(v.AsString());
+            }
         } else if (key == "controlPoints") {
             points = &value;
         } else if (key == "comment") {
@@ -167,9 +185,16 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
                         failed = true;
                         continue;
                     }
-                    if (key == "x") cp.x = static_cast<float>(v), hasX = true;
-                    if (key == "z") cp.z = static_cast<float>(v), hasZ = true;
-                    if (key == "y") cp.y = static_cast<float>(v);
+                    float number = static_cast<float>(v);
+                    if (key == "x") {
+                        cp.x = number;
+                        hasX = true;
+                    } else if (key == "z") {
+                        cp.z = number;
+                        hasZ = true;
+                    } else {
+                        cp.y = number;
+                    }
                 } else if (key == "width") {
                     if (r.Number(value, where + " \"width\"", 4, 30, &v))
                         cp.width = static_cast<float>(v);

@@ -59,6 +59,11 @@ struct TrackDescription {
     float braking = 6.5f;           // m/s^2, what the computer driver achieves
     std::string speedUnit = "MPH";  // display unit of brake-zone target speeds: MPH or KPH
 
+    // Vehicle templates (assets/prefabs) the race manager places on the grid
+    // when the race set-up does not choose them; empty names leave them out.
+    std::string playerVehicle = "SportBike_Player";
+    std::vector<std::string> opponentVehicles = {"SportBike_Opponent", "TourerBike_Opponent"};
+
     float filmingPointSpacing = 110.0f;  // metres along the track between replay camera points
     float filmingPointHeight = 4.0f;     // metres above the road
 

@@ -326,17 +326,18 @@ void PlaceFilmingPoints(const CentreLine& line, const TrackDescription& d, Track
 void CheckGeometry(const CentreLine& line, const TrackDescription& d, TrackLayout& out) {
     const auto& samples = line.samples();
     const int n = static_cast<int>(samples.size());
-    float worstRadius = 1e9f, worstAt = 0.0f;
+    // The inside barrier folds over itself in a bend tighter than its offset.
     for (const auto& s : samples) {
         float r = std::fabs(s.curvature) > 1e-6f ? 1.0f / std::fabs(s.curvature) : 1e9f;
-        if (r < worstRadius) worstRadius = r, worstAt = s.distance;
+        float needed = 0.5f * s.width + d.vergeWidth + d.barrierThickness + 1.0f;
+        if (r < needed) {
+            out.problems.push_back(
+                fmt::format("the bend at {:.0f} m has a radius of {:.1f} m; the inside barrier "
+                            "needs at least {:.1f} m",
+                            s.distance, r, needed));
+            break;
+        }
     }
-    float needed = 0.5f * d.defaultWidth + d.vergeWidth + d.barrierThickness + 1.0f;
-    if (worstRadius < needed)
-        out.problems.push_back(
-            fmt::format("the bend at {:.0f} m has a radius of {:.1f} m; the inside barrier needs "
-                        "at least {:.1f} m",
-                        worstAt, worstRadius, needed));
     for (const auto& s : samples)
         if (std::fabs(s.forward.y) > kMaxGradient) {
             out.problems.push_back(

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "platform/render/Graphics.h"
 
 namespace leanline::trackgen {
 
@@ -145,12 +143,7 @@ Image TrackPreview::Draw(const std::vector<const MeshData*>& meshes, const Track
 }
 
 bool TrackPreview::WritePng(const Image& image, const std::string& path, std::string* error) {
-    if (image.width <= 0 || !stbi_write_png(path.c_str(), image.width, image.height, 4,
-                                            image.rgba.data(), image.width * 4)) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return engine::Graphics::SavePNG(image, path, error);
 }
 
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MeshData.h"
 #include "RacePlayParts.h"
 
 namespace leanline::trackgen {
@@ -25,20 +26,16 @@ constexpr const char* kMarkingsMaterial = "RoadMarkings";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
-double Round(double v, double step) {
-    double r = std::round(v / step) * step;
-    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
-}
-
-DataValue Vec(const Vector3& v, double step = 0.001) {
-    return DataValue(DataValue::Array{Round(v.x, step), Round(v.y, step), Round(v.z, step)});
+DataValue Vec(const Vector3& v) {
+    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
+                                      MeshData::Rounded(v.z, 3)});
 }
 
 DataValue Euler(const Quaternion& q) {
     Vector3 e = q.eulerAngles();
     // 360 and 0 are the same angle; keep one spelling so files stay stable.
     auto norm = [](float a) {
-        double r = Round(a, 0.01);
+        double r = MeshData::Rounded(a, 2);
         return r >= 360.0 ? 0.0 : r;
     };
     return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
@@ -58,7 +55,7 @@ DataValue Fields(std::initializer_list<std::pair<const char*, DataValue>> list) 
     return f;
 }
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name;
     const char* tag = "Untagged";
     const char* layer = "Default";
@@ -68,22 +65,22 @@ struct ObjectSpec {
     std::vector<DataValue> children;
 };
 
-DataValue Object(ObjectSpec spec) {
+DataValue Object(ObjectDesc desc) {
     DataValue o = DataValue::MakeObject();
-    o.Set("name", spec.name);
-    o.Set("tag", spec.tag);
-    o.Set("layer", spec.layer);
+    o.Set("name", desc.name);
+    o.Set("tag", desc.tag);
+    o.Set("layer", desc.layer);
     o.Set("active", true);
     DataValue t = DataValue::MakeObject();
-    t.Set("position", Vec(spec.position));
-    t.Set("rotation", Euler(spec.rotation));
+    t.Set("position", Vec(desc.position));
+    t.Set("rotation", Euler(desc.rotation));
     o.Set("transform", std::move(t));
-    DataValue::Array comps(std::make_move_iterator(spec.components.begin()),
-                           std::make_move_iterator(spec.components.end()));
+    DataValue::Array comps(std::make_move_iterator(desc.components.begin()),
+                           std::make_move_iterator(desc.components.end()));
     o.Set("components", DataValue(std::move(comps)));
-    if (!spec.children.empty()) {
-        DataValue::Array kids(std::make_move_iterator(spec.children.begin()),
-                              std::make_move_iterator(spec.children.end()));
+    if (!desc.children.empty()) {
+        DataValue::Array kids(std::make_move_iterator(desc.children.begin()),
+                              std::make_move_iterator(desc.children.end()));
         o.Set("children", DataValue(std::move(kids)));
     }
     return o;
@@ -104,15 +101,15 @@ void Drawn(const std::string& mesh, const char* material, std::vector<DataValue>
 
 // A static piece of track: drawn with one material, collided with as a
 // triangle mesh of the same mesh.
-ObjectSpec TrackPiece(const char* name, const char* layer, const std::string& mesh,
+ObjectDesc TrackPiece(const char* name, const char* layer, const std::string& mesh,
                       const char* material, const char* surface) {
-    ObjectSpec spec;
-    spec.name = name;
-    spec.layer = layer;
-    Drawn(mesh, material, spec.components);
-    spec.components.push_back(
+    ObjectDesc desc;
+    desc.name = name;
+    desc.layer = layer;
+    Drawn(mesh, material, desc.components);
+    desc.components.push_back(
         Component("MeshCollider", Fields({{"mesh", mesh}, {"material", surface}})));
-    return spec;
+    return desc;
 }
 
 void WriteText(const DataValue& v, int indent, std::string& out) {
@@ -166,30 +163,35 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
     DataValue::Array objects;
 
     {
-        ObjectSpec race;
+        ObjectDesc race;
         race.name = "Race Manager";
-        race.components.push_back(Component(
-            "RaceManager", Fields({{"_raceType", "Circuit"},
+        DataValue fields = Fields({{"_raceType", "Circuit"},
                                    {"totalLaps", d.totalLaps},
                                    {"totalRacers", d.totalRacers},
                                    {"initialCheckpointTime", layout.initialCheckpointTime},
                                    {"pathContainer", kCircuitObject},
                                    {"spawnpointContainer", kSpawnpointsObject},
                                    {"checkpointContainer", kCheckpointsObject},
-                                   {"timeTrialStartPoint", kTimeTrialStartObject}})));
+                                   {"timeTrialStartPoint", kTimeTrialStartObject}});
+        if (!d.playerVehicle.empty()) fields.Set("playerCar", d.playerVehicle);
+        DataValue::Array opponents;
+        for (const auto& name : d.opponentVehicles)
+            opponents.emplace_back(name);
+        if (!opponents.empty()) fields.Set("opponentCars", DataValue(std::move(opponents)));
+        race.components.push_back(Component("RaceManager", std::move(fields)));
         objects.push_back(Object(std::move(race)));
     }
     {
-        ObjectSpec rank;
+        ObjectDesc rank;
         rank.name = "Rank Manager";
         rank.components.push_back(Component("RankManager"));
         objects.push_back(Object(std::move(rank)));
     }
 
     {
-        ObjectSpec road =
+        ObjectDesc road =
             TrackPiece(kRoadObject, "Track", RoadMeshName(d), kRoadMaterial, kRoadSurface);
-        ObjectSpec markings;
+        ObjectDesc markings;
         markings.name = kMarkingsObject;
         markings.layer = "Track";
         Drawn(MarkingsMeshName(d), kMarkingsMaterial, markings.components);
@@ -202,11 +204,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         TrackPiece("Barriers", "Barrier", BarrierMeshName(d), kBarrierMaterial, kBarrierSurface)));
 
     {
-        ObjectSpec circuit;
+        ObjectDesc circuit;
         circuit.name = kCircuitObject;
         DataValue::Array items;
         for (const Marker& w : layout.waypoints) {
-            ObjectSpec wp;
+            ObjectDesc wp;
             wp.name = w.name;
             wp.tag = "Waypoint";
             wp.position = w.position;
@@ -222,11 +224,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(circuit)));
     }
     {
-        ObjectSpec grid;
+        ObjectDesc grid;
         grid.name = kSpawnpointsObject;
         grid.components.push_back(Component("SpawnpointContainer"));
         for (const Marker& m : layout.grid) {
-            ObjectSpec slot;
+            ObjectDesc slot;
             slot.name = m.name;
             slot.position = m.position;
             slot.rotation = m.rotation;
@@ -235,11 +237,11 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(grid)));
     }
     {
-        ObjectSpec container;
+        ObjectDesc container;
         container.name = kCheckpointsObject;
         container.components.push_back(Component("CheckpointContainer"));
         for (const CheckpointMarker& c : layout.checkpoints) {
-            ObjectSpec cp;
+            ObjectDesc cp;
             cp.name = c.name;
             cp.tag = "Checkpoint";
             cp.layer = kTriggerLayer;
@@ -255,7 +257,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(container)));
     }
     {
-        ObjectSpec finish;
+        ObjectDesc finish;
         finish.name = kFinishLineObject;
         finish.tag = "FinishLine";
         finish.layer = kTriggerLayer;
@@ -265,10 +267,10 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(finish)));
     }
     {
-        ObjectSpec zones;
+        ObjectDesc zones;
         zones.name = kBrakeZonesObject;
         for (const BrakeZoneMarker& z : layout.brakeZones) {
-            ObjectSpec zone;
+            ObjectDesc zone;
             zone.name = z.name;
             zone.tag = "Brakezone";
             zone.layer = kTriggerLayer;
@@ -282,17 +284,17 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(zones)));
     }
     {
-        ObjectSpec start;
+        ObjectDesc start;
         start.name = kTimeTrialStartObject;
         start.position = layout.timeTrialStart.position;
         start.rotation = layout.timeTrialStart.rotation;
         objects.push_back(Object(std::move(start)));
     }
     {
-        ObjectSpec cameras;
+        ObjectDesc cameras;
         cameras.name = kCameraPointsObject;
         for (const Marker& m : layout.filmingPoints) {
-            ObjectSpec point;
+            ObjectDesc point;
             point.name = m.name;
             point.position = m.position;
             point.rotation = m.rotation;

@@ -62,7 +62,9 @@ void InputUISource::Read(ui::UIInputFrame& frame) {
         }
     } else {
         Vector2 at = input->mousePosition();
-        frame.pointers.push_back({-1, at, Input::GetMouseButton(0), ui::PointerButton::Left});
+        // A click pressed and released between two frames still counts as a press.
+        frame.pointers.push_back({-1, at, Input::GetMouseButton(0) || Input::GetMouseButtonDown(0),
+                                  ui::PointerButton::Left});
         const struct {
             int button, id;
             ui::PointerButton kind;

@@ -19,10 +19,11 @@ float TextGenerator::Advance(int i, const TextSettings& s) const {
     const StyledChar& c = chars_[static_cast<size_t>(i)];
     if (c.codepoint == '\n') return 0;
     float adv = s.font->Advance(c.codepoint, c.size, c.bold);
-    if (i > 0) {
-        const StyledChar& p = chars_[static_cast<size_t>(i - 1)];
-        if (p.size == c.size && p.bold == c.bold && p.codepoint != '\n')
-            adv += s.font->Kerning(p.codepoint, c.codepoint, c.size, c.bold);
+    // The pair's kerning moves the next letter, so it belongs to this advance.
+    if (i + 1 < static_cast<int>(chars_.size())) {
+        const StyledChar& n = chars_[static_cast<size_t>(i + 1)];
+        if (n.size == c.size && n.bold == c.bold && n.codepoint != '\n')
+            adv += s.font->Kerning(c.codepoint, n.codepoint, c.size, c.bold);
     }
     return adv;
 }

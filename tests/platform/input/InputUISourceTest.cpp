@@ -52,6 +52,22 @@ TEST(InputUISourceTest, MousePointerNavigationAndEditingKeys) {
     EXPECT_EQ(frame.pointers.size(), 1u);
 }
 
+TEST(InputUISourceTest, AClickBetweenTwoFramesStillPresses) {
+    test::TestWorld world;
+    InputUISource source;
+    ui::UIInputFrame frame;
+    ScriptedInput::MoveMouse({40, 60});
+    ScriptedInput::SetMouseButton(0, true);
+    ScriptedInput::SetMouseButton(0, false);
+    world.Step();
+    source.Read(frame);
+    ASSERT_EQ(frame.pointers.size(), 1u);
+    EXPECT_TRUE(frame.pointers[0].down) << "the press of a quick click is seen";
+    world.Step();
+    source.Read(frame);
+    EXPECT_FALSE(frame.pointers[0].down) << "and its release the frame after";
+}
+
 TEST(InputUISourceTest, FingersReplaceTheMouseWhileTouching) {
     test::TestWorld world;
     InputUISource source;

@@ -66,6 +66,9 @@ TEST(TrackDescriptionTest, RefusesBadFilesNamingTheProblem) {
         {R"({"name": "T", "grip": "high", )" + points + "}", "\"grip\": expected a number"},
         {R"({"name": "T", "speedUnit": "knots", )" + points + "}", "\"speedUnit\""},
         {R"({"name": "T", "totalRacers": 10, "gridSlots": 8, )" + points + "}", "\"gridSlots\""},
+        {R"({"name": "T", "opponentVehicles": "SportBike", )" + points + "}",
+         "\"opponentVehicles\""},
+        {R"({"name": "T", "playerVehicle": 3, )" + points + "}", "\"playerVehicle\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

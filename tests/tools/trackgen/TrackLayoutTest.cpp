@@ -159,6 +159,16 @@ TEST(TrackLayoutProblemsTest, RefusesBendsTooTightAndRoadsThatRunIntoEachOther) 
     ASSERT_FALSE(tight.layout.problems.empty());
     EXPECT_NE(tight.layout.problems.front().find("radius"), std::string::npos);
 
+    // A climb of 20 %: too steep to ride.
+    TrackDescription steep = test::Stadium(400.0f, 40.0f);
+    for (auto& cp : steep.controlPoints)
+        cp.y = 0.2f * std::fabs(cp.x);
+    Planned climb = Plan(steep);
+    bool tooSteep = false;
+    for (const auto& problem : climb.layout.problems)
+        tooSteep = tooSteep || problem.find("climbs") != std::string::npos;
+    EXPECT_TRUE(tooSteep);
+
     // Two straights 18 m apart: closer than two roads with their verges and barriers.
     TrackDescription d = test::Stadium(400.0f, 9.0f);
     d.defaultWidth = 8.0f;

@@ -1,0 +1,302 @@
+#include "app/HeadlessRace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameComponents.h"
+#include "app/RaceTrackAssets.h"
+#include "platform/core/LayerMask.h"
+#include "platform/data/DataValue.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/services/Application.h"
+#include "race/RaceRules.h"
+#include "race/RaceTestSupport.h"
+
+namespace leanline::test {
+namespace {
+
+using engine::DataValue;
+
+// Whole races on the generated track: the real scene, the real bikes and
+// physics, the computer driver on every bike. Each race is short (one lap,
+// three opponents) so that all of them together stay within a minute of
+// processor time.
+struct RaceCase {
+    const char* raceType;
+    int laps;
+    int opponents;
+    double seconds;  // the runner's limit; a time trial runs exactly this long
+    int seed;
+};
+
+std::ostream& operator<<(std::ostream& out, const RaceCase& c) {
+    return out << c.raceType;
+}
+
+class HeadlessRaceTest : public ::testing::TestWithParam<RaceCase> {
+protected:
+    static void SetUpTestSuite() {
+        assets_ = std::make_unique<RaceTrackAssets>(
+            std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets", RaceTrackAssets::Options{});
+    }
+    static void TearDownTestSuite() { assets_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(assets_->ok()) << assets_->error();
+        if (!assets_->added().empty()) {
+            std::string what;
+            for (const std::string& a : assets_->added())
+                what += (what.empty() ? "" : ", ") + a;
+            RecordProperty("fixture", what);
+        }
+        engine::Application::SetAssetsPath(assets_->path());
+        ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder()));
+        RaceRules::Install();
+    }
+    void TearDown() override { engine::PlayerPrefs::Reset(); }
+
+    // The race as the command line would start it.
+    HeadlessRace::Result Race(const RaceCase& c) {
+        HeadlessRace::Settings s;
+        s.track = "HarbourRing";
+        s.raceType = c.raceType;
+        s.laps = c.laps;
+        s.opponents = c.opponents;
+        s.difficulty = "Hard";
+        s.seed = c.seed;
+        s.seconds = c.seconds;
+        HeadlessRace::Result result;
+        std::string error;
+        EXPECT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        return result;
+    }
+
+    static std::unique_ptr<RaceTrackAssets> assets_;
+    RaceStateGuard guard_;
+    GameComponentsRegistered registered_;
+    engine::test::TestWorld world_;
+};
+
+std::unique_ptr<RaceTrackAssets> HeadlessRaceTest::assets_;
+
+// The standings agree with the racers' records as the race left them.
+void ExpectStandingsMatchTheRacers(const HeadlessRace::Result& result) {
+    std::vector<Statistics*> racers = RaceManager::AllRacers();
+    ASSERT_EQ(result.racers.size(), racers.size());
+    std::map<std::string, Statistics*> byName;
+    for (Statistics* s : racers) {
+        EXPECT_EQ(s->gameObject()->name.find("(Clone)"), std::string::npos);
+        EXPECT_TRUE(byName.emplace(s->racerDetails.racerName, s).second)
+            << "two racers called " << s->racerDetails.racerName;
+    }
+
+    int players = 0;
+    bool seenKnockedOut = false;
+    int lastRankStillIn = 0;
+    for (std::size_t i = 0; i < result.racers.size(); ++i) {
+        const HeadlessRace::RacerResult& row = result.racers[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.place, static_cast<int>(i) + 1) << "places 1..N without gaps";
+        ASSERT_TRUE(byName.count(row.name));
+        const Statistics& s = *byName[row.name];
+        players += row.isPlayer;
+        EXPECT_EQ(row.isPlayer, s.IsPlayer());
+        EXPECT_EQ(row.finished, s.finishedRace);
+        EXPECT_EQ(row.knockedOut, s.knockedOut);
+        EXPECT_EQ(row.laps, s.lap - 1);
+        EXPECT_EQ(row.bestLap.has_value(), s.bestLapCounter > 0.0f);
+        if (row.bestLap) {
+            EXPECT_FLOAT_EQ(static_cast<float>(*row.bestLap), s.bestLapCounter);
+        }
+        // Finished racers have a total time; nobody else has one.
+        EXPECT_EQ(row.totalTime.has_value(), s.finishedRace && !s.knockedOut);
+        if (row.totalTime) {
+            EXPECT_FLOAT_EQ(static_cast<float>(*row.totalTime), s.totalTimeCounter);
+            EXPECT_GT(*row.totalTime, 0.0);
+            EXPECT_LE(*row.totalTime, result.simulatedSeconds);
+        }
+        // Knocked-out racers come after everyone still in; those still in in
+        // the order of their places.
+        if (row.knockedOut) {
+            seenKnockedOut = true;
+            EXPECT_EQ(s.transform()->GetChild(0)->gameObject()->layer(),
+                      engine::LayerMask::NameToLayer("IgnoreCollision"))
+                << "knocked out racers ride clear of the others";
+        } else {
+            EXPECT_FALSE(seenKnockedOut) << "a racer still in listed after a knocked-out one";
+            EXPECT_GT(s.rank, lastRankStillIn);
+            lastRankStillIn = s.rank;
+        }
+    }
+    EXPECT_EQ(players, 1) << "the player appears exactly once";
+}
+
+// The printed standings say what the result says.
+void ExpectPrintedStandings(const HeadlessRace::Result& result) {
+    std::string error;
+    std::optional<DataValue> json = DataValue::Parse(HeadlessRace::FormatJson(result), &error);
+    ASSERT_TRUE(json) << error;
+    EXPECT_EQ(json->Find("outcome")->AsString(), result.outcome);
+    EXPECT_EQ(json->Find("raceType")->AsString(), result.raceType);
+    const DataValue::Array& rows = json->Find("racers")->AsArray();
+    ASSERT_EQ(rows.size(), result.racers.size());
+    const std::string text = HeadlessRace::FormatText(result);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HeadlessRace::RacerResult& r = result.racers[i];
+        EXPECT_EQ(rows[i].Find("place")->AsNumber(), r.place);
+        EXPECT_EQ(rows[i].Find("name")->AsString(), r.name);
+        EXPECT_EQ(rows[i].Find("knockedOut")->AsBool(), r.knockedOut);
+        EXPECT_EQ(rows[i].Find("totalTime")->isNull(), !r.totalTime.has_value());
+        // The text lists the same racers in the same order.
+        std::size_t line = text.find("\n" + std::to_string(r.place) + " ", at);
+        ASSERT_NE(line, std::string::npos) << r.name;
+        std::size_t end = text.find('\n', line + 1);
+        std::string row = text.substr(line, end - line);
+        EXPECT_NE(row.find(r.name), std::string::npos) << row;
+        EXPECT_NE(row.find(r.knockedOut  ? "Knocked Out"
+                           : r.totalTime ? RaceManager::FormatTime(static_cast<float>(*r.totalTime))
+                                         : "Running..."),
+                  std::string::npos)
+            << row;
+        at = end;
+    }
+    EXPECT_NE(text.find("Outcome: " + result.outcome), std::string::npos);
+}
+
+const HeadlessRace::RacerResult& PlayerRow(const HeadlessRace::Result& result) {
+    return *std::find_if(result.racers.begin(), result.racers.end(),
+                         [](const HeadlessRace::RacerResult& r) { return r.isPlayer; });
+}
+
+int KnockedOut(const HeadlessRace::Result& result) {
+    return static_cast<int>(std::count_if(result.racers.begin(), result.racers.end(),
+                                          [](const auto& r) { return r.knockedOut; }));
+}
+
+TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
+    const RaceCase c = GetParam();
+    const std::string type = c.raceType;
+    HeadlessRace::Result result = Race(c);
+    ASSERT_FALSE(result.racers.empty());
+    ExpectStandingsMatchTheRacers(result);
+    ExpectPrintedStandings(result);
+    const HeadlessRace::RacerResult& player = PlayerRow(result);
+    RaceManager& race = *RaceManager::instance;
+    std::cout << HeadlessRace::FormatText(result);
+
+    if (type == "TimeTrial") {
+        // Runs for its time, alone, lap after lap.
+        EXPECT_EQ(result.outcome, "running");
+        EXPECT_NEAR(result.simulatedSeconds, c.seconds, 0.021);
+        EXPECT_EQ(result.racers.size(), 1u);
+        EXPECT_GE(player.laps, 1) << "the computer rode at least one timed lap";
+        EXPECT_TRUE(player.bestLap.has_value());
+        EXPECT_FALSE(player.finished);
+        EXPECT_TRUE(race.raceStarted);
+        return;
+    }
+
+    // Every other race ends for the player before the runner's limit.
+    ASSERT_NE(result.outcome, "running") << "the race did not end in " << c.seconds << " s";
+    EXPECT_LT(result.simulatedSeconds, c.seconds);
+    if (result.outcome == "knocked_out") {
+        EXPECT_TRUE(player.knockedOut);
+        EXPECT_EQ(race._raceState, RaceState::KnockedOut);
+        EXPECT_FALSE(race.raceCompleted);
+        EXPECT_EQ(result.playerRank, 0) << "no finishing place";
+    } else {
+        ASSERT_TRUE(result.outcome == "completed" || result.outcome == "failed") << result.outcome;
+        EXPECT_TRUE(player.finished);
+        EXPECT_FALSE(player.knockedOut);
+        EXPECT_EQ(race._raceState, RaceState::Complete);
+        EXPECT_EQ(result.outcome == "completed", result.playerRank == 1);
+        EXPECT_EQ(result.playerRank, race.playerRank);
+        if (type != "Drift") {
+            EXPECT_EQ(player.place, result.playerRank);
+        }
+    }
+
+    if (type == "Circuit" || type == "SpeedTrap" || type == "Checkpoints") {
+        EXPECT_EQ(race.totalLaps, c.laps);
+        EXPECT_EQ(static_cast<int>(result.racers.size()), c.opponents + 1);
+        if (result.outcome != "knocked_out") {
+            EXPECT_EQ(player.laps, c.laps);
+        }
+    }
+    if (type == "Circuit") {
+        // Whoever finished did so in the order of the places.
+        double previous = 0;
+        for (const auto& r : result.racers)
+            if (r.totalTime) {
+                EXPECT_GE(*r.totalTime, previous) << r.name;
+                previous = *r.totalTime;
+            }
+    }
+    if (type == "SpeedTrap") {
+        // Places by the summed trap speeds; every racer that rode a lap passed the traps.
+        for (std::size_t i = 1; i < result.racers.size(); ++i)
+            EXPECT_GE(result.racers[i - 1].speedRecord, result.racers[i].speedRecord);
+        EXPECT_GT(player.speedRecord, 0.0f);
+    }
+    Statistics* playerStats = nullptr;
+    for (Statistics* s : RaceManager::AllRacers())
+        if (s->IsPlayer()) playerStats = s;
+    ASSERT_TRUE(playerStats);
+    if (type == "Checkpoints" && result.outcome == "knocked_out") {
+        EXPECT_LE(playerStats->lapTimeCounter, 0.0f) << "only the clock knocks out here";
+    }
+    if (type == "LapKnockout") {
+        // One lap fewer than racers; the player either rode them all, the
+        // last one left, or was knocked out.
+        EXPECT_EQ(race.totalLaps, c.opponents);
+        if (result.outcome == "knocked_out") {
+            EXPECT_GE(KnockedOut(result), 1);
+            EXPECT_LE(player.laps, race.totalLaps - 1);
+        } else {
+            EXPECT_EQ(result.outcome, "completed") << "only the last one left finishes";
+            EXPECT_EQ(player.laps, race.totalLaps);
+            EXPECT_EQ(KnockedOut(result), c.opponents);
+        }
+    }
+    if (type == "Elimination") {
+        // One racer out every 30 s after "GO!"; the player's clock ran from
+        // "GO!" to its end: the elimination, the finish as the last one left,
+        // or the finish by laps.
+        const int eliminations = KnockedOut(result);
+        const float ridden = playerStats->totalTimeCounter;
+        EXPECT_GE(eliminations, 1);
+        EXPECT_LE(eliminations, c.opponents);
+        EXPECT_EQ(eliminations, std::min(c.opponents, static_cast<int>((ridden + 0.1f) / 30.0f)));
+        if (result.outcome == "knocked_out" || eliminations == c.opponents) {
+            EXPECT_NEAR(std::fmod(ridden + 0.1f, 30.0f), 0.1f, 0.1f)
+                << "the player's race ended at an elimination";
+        }
+    }
+    if (type == "Drift") {
+        // Alone; a motorbike scores no drift points, so the place is 4.
+        EXPECT_EQ(result.racers.size(), 1u);
+        EXPECT_EQ(player.driftPoints, 0.0f);
+        EXPECT_EQ(result.playerRank, 4);
+        EXPECT_EQ(result.outcome, "failed");
+        EXPECT_EQ(player.laps, c.laps) << "without a time limit the laps end it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HarbourRing, HeadlessRaceTest,
+    ::testing::Values(RaceCase{"Circuit", 1, 3, 300, 1}, RaceCase{"LapKnockout", 1, 2, 400, 2},
+                      RaceCase{"TimeTrial", 1, 3, 150, 3}, RaceCase{"SpeedTrap", 1, 3, 300, 4},
+                      RaceCase{"Checkpoints", 1, 3, 300, 5}, RaceCase{"Elimination", 1, 3, 300, 6},
+                      RaceCase{"Drift", 1, 0, 300, 7}),
+    [](const auto& info) { return std::string(info.param.raceType); });
+
+}
+}

@@ -1,0 +1,176 @@
+// Computer riders race the generated Harbour Ring on real motorbikes: real
+// physics, the shipped bike templates with their drivers, the race's own
+// placement, laps and respawns.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/GameComponents.h"
+#include "control/InputManager.h"
+#include "control/OpponentControl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Prefab.h"
+#include "race/RaceManager.h"
+#include "race/RaceSeams.h"
+#include "race/Statistics.h"
+#include "support/TestWorld.h"
+
+namespace leanline {
+namespace {
+
+using engine::GameObject;
+
+// The race's own rules, counting the respawns asked for during the race.
+class CountingRules : public RaceRulesSeam {
+public:
+    explicit CountingRules(RaceRulesSeam* inner) : inner_(inner) {}
+    int respawns = 0;
+
+    void SpawnRacers(RaceManager& r) override { inner_->SpawnRacers(r); }
+    void DisableRacerInput(RaceManager& r, GameObject& g) override {
+        inner_->DisableRacerInput(r, g);
+    }
+    void CalculateEliminationTime(RaceManager& r) override { inner_->CalculateEliminationTime(r); }
+    Statistics* GetLastPlace(RaceManager& r) override { return inner_->GetLastPlace(r); }
+    void KnockoutRacer(RaceManager& r, Statistics& s) override { inner_->KnockoutRacer(r, s); }
+    void RespawnRacer(RaceManager& r, GameObject& g, GameObject* node, float t) override {
+        if (r.raceStarted) ++respawns;
+        inner_->RespawnRacer(r, g, node, t);
+    }
+
+private:
+    RaceRulesSeam* inner_;
+};
+
+// One race on Harbour Ring with every bike, the player's too, ridden by the
+// computer driver.
+class TrackRace {
+public:
+    engine::test::TestWorld world;
+    std::vector<Statistics*> racers;
+    RaceManager* race = nullptr;
+
+    TrackRace(int riders, int laps, int seed) {
+        RegisterGameComponents();
+        installed_ = RaceSeams::rules;
+        counting_ = std::make_unique<CountingRules>(installed_);
+        RaceSeams::rules = counting_.get();
+        engine::Random::InitState(seed);
+        std::string error;
+        const bool loaded = engine::SceneManager::LoadSceneNow(
+            "HarbourRing", &error, [&](const std::vector<GameObject*>& roots) {
+                for (GameObject* root : roots)
+                    if (auto* r = root->GetComponent<RaceManager>()) {
+                        r->totalRacers = riders;
+                        r->totalLaps = laps;
+                        r->aiDifficulty = AiDifficulty::Meduim;
+                        // The bikes of the shipped templates, unless the track names its own.
+                        if (!r->playerCar)
+                            r->playerCar = engine::Assets::Load<engine::Prefab>("SportBike_Player");
+                        if (r->opponentCars.empty())
+                            r->opponentCars = {
+                                engine::Assets::Load<engine::Prefab>("SportBike_Opponent"),
+                                engine::Assets::Load<engine::Prefab>("TourerBike_Opponent")};
+                    }
+            });
+        EXPECT_TRUE(loaded) << error;
+        world.Create("Input Manager")->AddComponent<InputManager>();
+        world.Step();  // placement
+        race = RaceManager::instance.get();
+        racers = RaceManager::AllRacers();
+        for (Statistics* s : racers)
+            if (s->IsPlayer()) s->AIMode();
+        world.Step();  // the player's driver starts
+    }
+    ~TrackRace() { RaceSeams::rules = installed_; }
+
+    OpponentControl* Driver(Statistics* s) const { return s->GetComponent<OpponentControl>(); }
+    int respawns() const { return counting_->respawns; }
+
+private:
+    RaceRulesSeam* installed_ = nullptr;
+    std::unique_ptr<CountingRules> counting_;
+};
+
+TEST(ComputerRaceTest, EightRidersOfEveryDifficultyFinishThreeLaps) {
+    TrackRace r(8, 3, 5);
+    ASSERT_NE(r.race, nullptr);
+    ASSERT_EQ(r.racers.size(), 8u);
+    const AiDifficulty cycle[] = {AiDifficulty::Easy, AiDifficulty::Meduim, AiDifficulty::Hard};
+    for (size_t i = 0; i < r.racers.size(); ++i) {
+        OpponentControl* d = r.Driver(r.racers[i]);
+        ASSERT_NE(d, nullptr) << r.racers[i]->gameObject()->name;
+        ASSERT_TRUE(d->enabled());
+        d->SetDifficulty(cycle[i % 3]);
+    }
+    // An overtake is a racer gaining a place on the road, sampled as the
+    // ranking writes places (every half second).
+    int overtakes = 0, attempts = 0;
+    std::map<Statistics*, int> lastRank;
+    std::map<Statistics*, bool> wasOvertaking;
+    int finished = 0;
+    while (engine::Time::time() < 600.0 && finished < 8) {
+        r.world.Step();
+        finished = 0;
+        for (Statistics* s : r.racers) {
+            finished += s->finishedRace ? 1 : 0;
+            const bool overtaking = r.Driver(s)->aiState == AiState::Overtaking;
+            if (overtaking && !wasOvertaking[s]) ++attempts;
+            wasOvertaking[s] = overtaking;
+        }
+        if (r.race->raceStarted && engine::Time::frameCount() % 25 == 0)
+            for (Statistics* s : r.racers) {
+                auto it = lastRank.find(s);
+                if (it != lastRank.end() && s->rank < it->second && !s->finishedRace) ++overtakes;
+                lastRank[s] = s->rank;
+            }
+    }
+    for (Statistics* s : r.racers) {
+        EXPECT_TRUE(s->finishedRace) << s->racerDetails.racerName << " on lap " << s->lap;
+        EXPECT_FALSE(s->knockedOut);
+    }
+    EXPECT_GE(overtakes, 1);
+    EXPECT_GE(attempts, 1);
+    // Measured: no respawn at all in races of seeds 1 to 5 (35 to 60 places
+    // gained a race, about 300 s each); two would still be rare.
+    EXPECT_LE(r.respawns(), 2);
+    RecordProperty("overtakes", overtakes);
+    RecordProperty("respawns", r.respawns());
+    RecordProperty("attempts", attempts);
+    RecordProperty("raceSeconds", std::to_string(engine::Time::time()));
+}
+
+// One lap alone, from the start: hard riders are faster than easy ones.
+TEST(ComputerRaceTest, HardRidersLapFasterThanEasyOnes) {
+    std::map<AiDifficulty, double> lapTime;
+    for (AiDifficulty difficulty : {AiDifficulty::Easy, AiDifficulty::Hard}) {
+        TrackRace r(1, 1, 3);
+        ASSERT_EQ(r.racers.size(), 1u);
+        Statistics* rider = r.racers.front();
+        r.Driver(rider)->SetDifficulty(difficulty);
+        double start = -1;
+        while (engine::Time::time() < 300.0 && !rider->finishedRace) {
+            r.world.Step();
+            if (start < 0 && r.race->raceStarted) start = engine::Time::time();
+        }
+        ASSERT_TRUE(rider->finishedRace);
+        lapTime[difficulty] = engine::Time::time() - start;
+    }
+    // Measured over seeds 1 to 3: easy 90.9 to 91.3 s, hard 90.1 to 90.4 s, a
+    // gap of 0.5 to 1.0 s. Half of the lap is ridden in brake zones at the
+    // zone's speed whatever the difficulty, and the bike's boost and brake
+    // forces do not scale with the inputs, so the throttle's depth counts only
+    // through the engine torque; nitro triggers (none on this track) widen it.
+    EXPECT_LT(lapTime[AiDifficulty::Hard], lapTime[AiDifficulty::Easy] - 0.3);
+    RecordProperty("easyLap", std::to_string(lapTime[AiDifficulty::Easy]));
+    RecordProperty("hardLap", std::to_string(lapTime[AiDifficulty::Hard]));
+}
+
+}
+}
