@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "MeshData.h"
 #include "TrackScene.h"
 
 namespace leanline::trackgen {
@@ -13,19 +14,15 @@ using engine::Vector3;
 
 namespace {
 
-double Round(double v, double step) {
-    double r = std::round(v / step) * step;
-    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
-}
-
 DataValue Vec(const Vector3& v) {
-    return DataValue(DataValue::Array{Round(v.x, 0.001), Round(v.y, 0.001), Round(v.z, 0.001)});
+    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
+                                      MeshData::Rounded(v.z, 3)});
 }
 
 DataValue Euler(const Quaternion& q) {
     Vector3 e = q.eulerAngles();
     auto norm = [](float a) {
-        double r = Round(a, 0.01);
+        double r = MeshData::Rounded(a, 2);
         return r >= 360.0 ? 0.0 : r;
     };
     return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
