@@ -12,7 +12,7 @@ public:
     static int Run(const CommandLine& commandLine);
 
     // The scene the game starts in when no --scene is given.
-    static constexpr const char* kFirstScene = "Demo";
+    static constexpr const char* kFirstScene = "HarbourRing";
     // Frame time of headless runs, seconds: one physics step per frame.
     static constexpr double kHeadlessFrameSeconds = 0.02;
     // How long a headless run of a scene lasts without --seconds.
