@@ -12,6 +12,8 @@ public:
     static int Run(const CommandLine& commandLine);
 
     // The scene the game starts in when no --scene is given.
+    // Until the career's menus exist, the game opens on a race; its exit leads to
+    // the "Menu" scene, which offers the race again.
     static constexpr const char* kFirstScene = "HarbourRing";
     // Frame time of headless runs, seconds: one physics step per frame.
     static constexpr double kHeadlessFrameSeconds = 0.02;
