@@ -121,6 +121,7 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     if (!Validate(s, error)) return false;
     WritePreferences(s);
     engine::Random::InitState(s.seed);
+    const double start = engine::Time::time();
 
     std::string loadError;
     bool loaded = engine::SceneManager::LoadSceneNow(
@@ -148,14 +149,19 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     // Placement happens before the first frame; a race without a player
     // vehicle places nobody.
     engine.RunFrame(kFrameSeconds);
-    Statistics* player = FindPlayer();
+    // Kept from frame to frame: searching the scene for the racers every frame
+    // costs as much as a racer's physics in a big field.
+    engine::Ref<Statistics> player = FindPlayer();
     if (!player) return fail("the race has no player vehicle");
     const std::clock_t framesStart = std::clock();
 
     const bool timeTrial = s.raceType == "TimeTrial";
     const double limit = s.seconds.value_or(timeTrial ? kDefaultTimeTrialSeconds : kMaxRaceSeconds);
+    // The race's own seconds: the engine may have run frames before it.
+    auto elapsed = [start] { return engine::Time::time() - start; };
     std::string outcome = "running";
-    while (engine::Time::time() + 1e-9 < limit) {
+    for (;;) {
+        // Checked before the limit, so a race that ends on its last frame ends.
         RaceManager* race = RaceManager::instance.get();
         if (!race) return fail("the race manager went away");
         if (race->_raceState == RaceState::Complete) {
@@ -166,7 +172,9 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
             outcome = "knocked_out";
             break;
         }
-        if ((player = FindPlayer())) KeepComputerDriving(*player);
+        if (elapsed() + 1e-9 >= limit) break;
+        if (!player) player = FindPlayer();
+        if (player) KeepComputerDriving(*player);
         engine.RunFrame(kFrameSeconds);
     }
 
@@ -177,7 +185,7 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     result.track = s.track;
     result.raceType = s.raceType;
     result.outcome = outcome;
-    result.simulatedSeconds = engine::Time::time();
+    result.simulatedSeconds = elapsed();
     result.playerRank = race ? (race->raceCompleted ? race->playerRank : 0) : 0;
     std::vector<Statistics*> racers = RaceManager::AllRacers();
     // Racers still in the race first, by place; then the knocked-out ones.

@@ -1,5 +1,7 @@
 #include "race/RacerSpawner.h"
 
+#include <set>
+
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
@@ -136,11 +138,14 @@ void RacerSpawner::SpawnRacers(RaceManager& race) {
 
 void RacerSpawner::SetRacerPreferences(RaceManager& race) {
     if (race.opponentNamesList.empty()) LoadRacerNames(race);
+    // Names given out in this pass, so that no two riders share one.
+    std::set<std::string> taken;
     for (Statistics* racer : RaceManager::AllRacers()) {
         GameObject& go = *racer->gameObject();
         go.name = ReplaceString(go.name, "(Clone)");
         if (go.CompareTag("Player")) {
             if (race.assignPlayerName) racer->racerDetails.racerName = race.playerName;
+            taken.insert(racer->racerDetails.racerName);
             if (race.showRacerPointers && race.playerPointer)
                 MakeMarker(race.playerPointer, go, false);
             continue;
@@ -153,10 +158,14 @@ void RacerSpawner::SetRacerPreferences(RaceManager& race) {
                 race.opponentNamesList.erase(race.opponentNamesList.begin() +
                                              static_cast<long>(pick));
             } else {
-                // More opponents than names: the rider keeps the vehicle's name
-                // rather than repeating someone else's.
-                racer->racerDetails.racerName = go.name;
+                // More opponents than names: the rider keeps the vehicle's
+                // name, numbered from 2 when another rider has it already.
+                std::string name = go.name;
+                for (int n = 2; taken.count(name); ++n)
+                    name = go.name + " " + std::to_string(n);
+                racer->racerDetails.racerName = name;
             }
+            taken.insert(racer->racerDetails.racerName);
         }
         if (race.showRacerNames && race.racerName) MakeMarker(race.racerName, go, true);
         if (race.showRacerPointers && race.opponentPointer)

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,13 +14,13 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "app/RaceTrackAssets.h"
 #include "platform/core/LayerMask.h"
 #include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/services/Application.h"
 #include "race/RaceRules.h"
 #include "race/RaceTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace leanline::test {
 namespace {
@@ -42,21 +45,7 @@ std::ostream& operator<<(std::ostream& out, const RaceCase& c) {
 
 class HeadlessRaceTest : public ::testing::TestWithParam<RaceCase> {
 protected:
-    static void SetUpTestSuite() {
-        assets_ = std::make_unique<RaceTrackAssets>(
-            std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets", RaceTrackAssets::Options{});
-    }
-    static void TearDownTestSuite() { assets_.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(assets_->ok()) << assets_->error();
-        if (!assets_->added().empty()) {
-            std::string what;
-            for (const std::string& a : assets_->added())
-                what += (what.empty() ? "" : ", ") + a;
-            RecordProperty("fixture", what);
-        }
-        engine::Application::SetAssetsPath(assets_->path());
         ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder()));
         RaceRules::Install();
     }
@@ -78,13 +67,10 @@ protected:
         return result;
     }
 
-    static std::unique_ptr<RaceTrackAssets> assets_;
     RaceStateGuard guard_;
     GameComponentsRegistered registered_;
     engine::test::TestWorld world_;
 };
-
-std::unique_ptr<RaceTrackAssets> HeadlessRaceTest::assets_;
 
 // The standings agree with the racers' records as the race left them.
 void ExpectStandingsMatchTheRacers(const HeadlessRace::Result& result) {
@@ -232,12 +218,14 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         }
     }
     if (type == "Circuit") {
-        // Whoever finished did so in the order of the places.
+        // Whoever finished did so in the order of the places (places are
+        // written every half second, so two racers finishing within it may
+        // keep the order they had before).
         double previous = 0;
         for (const auto& r : result.racers)
             if (r.totalTime) {
-                EXPECT_GE(*r.totalTime, previous) << r.name;
-                previous = *r.totalTime;
+                EXPECT_GE(*r.totalTime, previous - 0.5) << r.name;
+                previous = std::max(previous, *r.totalTime);
             }
     }
     if (type == "SpeedTrap") {
@@ -267,17 +255,28 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         }
     }
     if (type == "Elimination") {
-        // One racer out every 30 s after "GO!"; the player's clock ran from
-        // "GO!" to its end: the elimination, the finish as the last one left,
-        // or the finish by laps.
+        // One racer out every 30 s after "GO!". The player's clock ran from
+        // "GO!" to the end of the player's race: an elimination (the player's
+        // own, or the last other racer's), or the finish by laps, after which
+        // the runner waits 5 s more for the results.
         const int eliminations = KnockedOut(result);
         const float ridden = playerStats->totalTimeCounter;
+        auto outBy = [&](float seconds) {
+            return std::min(c.opponents, static_cast<int>((seconds + 0.1f) / 30.0f));
+        };
         EXPECT_GE(eliminations, 1);
-        EXPECT_LE(eliminations, c.opponents);
-        EXPECT_EQ(eliminations, std::min(c.opponents, static_cast<int>((ridden + 0.1f) / 30.0f)));
-        if (result.outcome == "knocked_out" || eliminations == c.opponents) {
+        const bool endedAtAnElimination =
+            result.outcome == "knocked_out" || (player.laps < c.laps && player.finished);
+        if (endedAtAnElimination) {
+            EXPECT_EQ(eliminations, outBy(ridden));
             EXPECT_NEAR(std::fmod(ridden + 0.1f, 30.0f), 0.1f, 0.1f)
                 << "the player's race ended at an elimination";
+        } else {
+            EXPECT_GE(eliminations, outBy(ridden));
+            EXPECT_LE(eliminations, outBy(ridden + 5.0f));
+        }
+        if (result.outcome != "knocked_out" && player.laps < c.laps) {
+            EXPECT_EQ(eliminations, c.opponents) << "finished as the last one left";
         }
     }
     if (type == "Drift") {
@@ -287,6 +286,147 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         EXPECT_EQ(result.playerRank, 4);
         EXPECT_EQ(result.outcome, "failed");
         EXPECT_EQ(player.laps, c.laps) << "without a time limit the laps end it";
+    }
+}
+
+// A race's limit counts from its own start, and a race that ends on the
+// frame that reaches the limit has ended.
+TEST(HeadlessRaceLimit, CountsFromTheRacesOwnStartAndTheLastFrameCounts) {
+    auto run = [](const char* type, std::optional<double> seconds) {
+        HeadlessRace::Settings s;
+        s.raceType = type;
+        s.laps = 1;
+        s.opponents = 0;
+        s.seconds = seconds;
+        HeadlessRace::Result result;
+        std::string error;
+        EXPECT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        return result;
+    };
+    GameComponentsRegistered registered;
+    HeadlessRace::Result drift;
+    {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        RaceRules::Install();
+        drift = run("Drift", std::nullopt);
+        ASSERT_EQ(drift.outcome, "failed");
+        // A second race in the same engine gets its own 30 s.
+        HeadlessRace::Result trial = run("TimeTrial", 30.0);
+        EXPECT_EQ(trial.outcome, "running");
+        EXPECT_NEAR(trial.simulatedSeconds, 30.0, 0.021);
+        ASSERT_TRUE(RaceManager::instance);
+        EXPECT_TRUE(RaceManager::instance->raceStarted) << "the bike reached the line";
+        ASSERT_EQ(RaceManager::AllRacers().size(), 1u);
+        EXPECT_GT(RaceManager::AllRacers()[0]->totalTimeCounter, 10.0f);
+    }
+    {
+        // The same race limited to the moment it ends: it has ended.
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        RaceRules::Install();
+        HeadlessRace::Result again = run("Drift", drift.simulatedSeconds);
+        EXPECT_EQ(again.outcome, drift.outcome);
+        EXPECT_NEAR(again.simulatedSeconds, drift.simulatedSeconds, 1e-6);
+    }
+}
+
+// The generated track's files beside variants made from them: the scene
+// without its input manager, and the scene with a player's bike that carries
+// neither the player's controls nor the computer driver.
+class TrackVariants {
+public:
+    TrackVariants() {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(LEANLINE_SOURCE_DIR) / "assets";
+        for (const fs::directory_entry& e : fs::directory_iterator(source)) {
+            const std::string name = e.path().filename().string();
+            if (name == "scenes" || name == "prefabs") {
+                fs::create_directory(folder_ / name);
+                for (const fs::directory_entry& f : fs::directory_iterator(e.path()))
+                    fs::create_symlink(f.path(), folder_ / name / f.path().filename());
+            } else {
+                fs::create_directory_symlink(e.path(), folder_ / name);
+            }
+        }
+        DataValue scene = Read(source / "scenes" / "HarbourRing.json");
+        DataValue::Array& objects = Member(scene, "objects").AsArray();
+        DataValue noInput = scene;
+        std::erase_if(Member(noInput, "objects").AsArray(), [](const DataValue& o) {
+            return o.Find("name")->AsString() == "Input Manager";
+        });
+        EXPECT_EQ(Member(noInput, "objects").AsArray().size(), objects.size() - 1);
+        folder_.Write("scenes/HarbourRingNoInput.json", noInput.ToJson(2));
+        for (DataValue& o : objects) {
+            if (!o.Find("components")) continue;
+            for (DataValue& c : Member(o, "components").AsArray())
+                if (c.Find("type")->AsString() == "RaceManager")
+                    Member(c, "fields").Set("playerCar", "BareBike");
+        }
+        folder_.Write("scenes/HarbourRingBareBike.json", scene.ToJson(2));
+        DataValue bike = Read(source / "prefabs" / "SportBike_Player.json");
+        std::erase_if(Member(bike, "components").AsArray(), [](const DataValue& c) {
+            const std::string& type = c.Find("type")->AsString();
+            return type == "PlayerControl" || type == "OpponentControl";
+        });
+        folder_.Write("prefabs/BareBike.json", bike.ToJson(2));
+    }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    static DataValue Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        std::optional<DataValue> value = DataValue::Parse(text, &error);
+        EXPECT_TRUE(value) << error;
+        return value ? *value : DataValue::MakeObject();
+    }
+    static DataValue& Member(DataValue& object, std::string_view key) {
+        for (auto& [name, value] : object.AsObject())
+            if (name == key) return value;
+        object.Set(std::string(key), DataValue::MakeObject());
+        return Member(object, key);
+    }
+    engine::test::TempFolder folder_;
+};
+
+// Nobody is at the controls of a headless race: the computer rides the
+// player's bike on whatever the track and the bike bring. Each time trial
+// lasts 30 s, enough to reach the line (where the race hands the bike to the
+// player) and ride on.
+TEST(HeadlessRaceRiders, TheComputerRidesThePlayersBikeWithoutInputsOrControls) {
+    TrackVariants variants;
+    GameComponentsRegistered registered;
+    for (const char* track : {"HarbourRingNoInput", "HarbourRingBareBike"}) {
+        SCOPED_TRACE(track);
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        engine::Application::SetAssetsPath(variants.path());
+        RaceRules::Install();
+        HeadlessRace::Settings s;
+        s.track = track;
+        s.raceType = "TimeTrial";
+        s.seconds = 30.0;
+        HeadlessRace::Result result;
+        std::string error;
+        ASSERT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        EXPECT_EQ(result.outcome, "running");
+        ASSERT_TRUE(RaceManager::instance);
+        EXPECT_TRUE(RaceManager::instance->raceStarted) << "the bike reached the line";
+        ASSERT_EQ(RaceManager::AllRacers().size(), 1u);
+        Statistics& player = *RaceManager::AllRacers()[0];
+        EXPECT_GT(player.totalTimeCounter, 10.0f);
+        engine::Component* driver =
+            FindComponentByTypeName(*player.gameObject(), "OpponentControl");
+        ASSERT_TRUE(driver);
+        EXPECT_TRUE(driver->enabled()) << "the computer rides on after the line";
+        if (engine::Component* controls =
+                FindComponentByTypeName(*player.gameObject(), "PlayerControl")) {
+            EXPECT_FALSE(controls->enabled());
+        }
+        // The player's bike rode on from the line at racing speed.
+        EXPECT_GT(player.GetComponent<ProgressTracker>()->progressDistance, 300.0f);
     }
 }
 
