@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "MeshData.h"
 #include "TrackScene.h"
 
 namespace leanline::trackgen {
@@ -13,19 +14,15 @@ using engine::Vector3;
 
 namespace {
 
-double Round(double v, double step) {
-    double r = std::round(v / step) * step;
-    return r == 0.0 ? 0.0 : std::stod(std::to_string(r));
-}
-
 DataValue Vec(const Vector3& v) {
-    return DataValue(DataValue::Array{Round(v.x, 0.001), Round(v.y, 0.001), Round(v.z, 0.001)});
+    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
+                                      MeshData::Rounded(v.z, 3)});
 }
 
 DataValue Euler(const Quaternion& q) {
     Vector3 e = q.eulerAngles();
     auto norm = [](float a) {
-        double r = Round(a, 0.01);
+        double r = MeshData::Rounded(a, 2);
         return r >= 360.0 ? 0.0 : r;
     };
     return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
@@ -45,7 +42,8 @@ DataValue* Member(DataValue& object, const std::string& key) {
     return nullptr;
 }
 
-// The grid seen from ahead of the pole slot, a little above the riders' heads.
+// The grid seen from ahead of the pole slot, a little above the riders' heads,
+// turned so the bikes stand right of the middle, clear of the grid panel.
 void GridView(const TrackLayout& layout, Vector3& position, Quaternion& rotation) {
     Vector3 centre;
     for (const Marker& slot : layout.grid)
@@ -53,9 +51,10 @@ void GridView(const TrackLayout& layout, Vector3& position, Quaternion& rotation
     centre = layout.grid.empty() ? Vector3::zero : centre / static_cast<float>(layout.grid.size());
     const Marker* pole = layout.grid.empty() ? nullptr : &layout.grid.front();
     Vector3 ahead = pole ? pole->rotation * Vector3::forward : Vector3::forward;
-    Vector3 from = (pole ? pole->position : centre) + ahead * 12.0f + Vector3::up * 3.5f;
+    Vector3 from = (pole ? pole->position : centre) + ahead * 9.0f + Vector3::up * 3.0f;
     position = from;
-    rotation = Quaternion::LookRotation(centre + Vector3::up * 0.8f - from);
+    rotation = Quaternion::AngleAxis(-16.0f, Vector3::up) *
+               Quaternion::LookRotation(centre + Vector3::up * 0.6f - from);
 }
 
 }
