@@ -73,12 +73,25 @@ void PlayerControl::Update() {
     }
 }
 
+bool PlayerControl::TouchPanelHeld() const {
+    const MobileInput& m = InputManager::instance->mobileInput;
+    auto held = [](const engine::Ref<UIButton>& b) { return b && b->inputValue > 0.0f; };
+    return held(m.accelerate) || held(m.brake) || held(m.steerLeft) || held(m.steerRight) ||
+           (m.nitro && m.nitro->buttonPressed);
+}
+
 void PlayerControl::KeyboardControl() {
     const KeyboardInput& k = InputManager::instance->keyboardInput;
-    const float vertical = Input::GetAxis(k.verticalAxis);
-    Send(PlayerDriveLaw::Keyboard(vertical, Input::GetAxis(k.horizontalAxis),
-                                  Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey),
-                                  autoAcceleration));
+    // The touch panel shows on the desktop too; while the mouse holds one of
+    // its drive buttons, it rides the bike instead of the keys.
+    // A desktop has no tilt: the panel's own steering buttons steer.
+    if (TouchPanelHeld()) {
+        MobileControl(MobileSteerType::TouchSteer);
+    } else {
+        Send(PlayerDriveLaw::Keyboard(
+            Input::GetAxis(k.verticalAxis), Input::GetAxis(k.horizontalAxis),
+            Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey), autoAcceleration));
+    }
     if (PlayerCamera* cam = camera()) {
         if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
         const bool left = Input::GetKey(k.cameraLookLEFT);
@@ -116,10 +129,10 @@ void PlayerControl::PadControl() {
     if (Input::GetButton(x.respawnButton)) Respawn();
 }
 
-void PlayerControl::MobileControl() {
+void PlayerControl::MobileControl(MobileSteerType steerType) {
     const MobileInput& m = InputManager::instance->mobileInput;
     float steer = 0.0f;
-    if (mobileSteerType == MobileSteerType::TouchSteer) {
+    if (steerType == MobileSteerType::TouchSteer) {
         if (m.steerRight && m.steerLeft) steer = m.steerRight->inputValue - m.steerLeft->inputValue;
     } else {
         steer = Input::acceleration().x;

@@ -51,7 +51,11 @@ public:
 private:
     void KeyboardControl();
     void PadControl();
-    void MobileControl();
+    void MobileControl() { MobileControl(mobileSteerType); }
+    void MobileControl(MobileSteerType steerType);
+    // A drive button of the touch panel is held (with a finger, or the mouse
+    // on the desktop).
+    bool TouchPanelHeld() const;
     void Send(const DriveRequest& request);
 };
 

@@ -235,5 +235,22 @@ TEST_F(PlayerControlTest, TiltSteersUnclampedWithTheTouchButtonsUnwired) {
     EXPECT_FALSE(bike->usingNitro);
 }
 
+TEST_F(PlayerControlTest, TouchPanelHeldWithTheMouseRidesOnTheDesktop) {
+    Rider(InputTypes::Desktop);
+    auto* gas = world.Create("Gas")->AddComponent<UIButton>();
+    auto* right = world.Create("Right")->AddComponent<UIButton>();
+    bindings->mobileInput.accelerate = gas;
+    bindings->mobileInput.steerRight = right;
+    bindings->mobileInput.steerLeft = world.Create("Left")->AddComponent<UIButton>();
+    gas->inputValue = 0.8f;
+    right->inputValue = 0.5f;
+    world.StepFrames(2);
+    EXPECT_GT(bike->motorInput, 0.0f) << "the touch panel drives the keyboard rider";
+    EXPECT_GT(bike->steerInput, 0.0f);
+    gas->inputValue = right->inputValue = 0.0f;
+    Hold(KeyCode::UpArrow, 0.5);
+    EXPECT_FLOAT_EQ(bike->motorInput, 1.0f) << "and the keys again once it is let go";
+}
+
 }
 }

@@ -230,7 +230,11 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
                             {"slipstreamRayHeight", 0.7f},
                             {"nitroGroup", path("Chassis/Nitro")}};
     root.components.push_back(Component("Motorbike_Controller", std::move(bike)));
-    root.components.push_back(Component("Statistics"));
+    // The bike's name in the grid and results tables.
+    root.components.push_back(Component(
+        "Statistics",
+        {{"racerDetails",
+          DataValue(DataValue::Members{{"vehicleName", d.touring ? "Tourer" : "Sport Bike"}})}}));
     root.components.push_back(Component("ProgressTracker"));
     // Who rides it: the computer driver, or the player's controls with the
     // driver standing by for the time-trial run-up, a knock-out and the finish.
