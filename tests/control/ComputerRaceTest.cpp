@@ -162,11 +162,12 @@ TEST(ComputerRaceTest, HardRidersLapFasterThanEasyOnes) {
         ASSERT_TRUE(rider->finishedRace);
         lapTime[difficulty] = engine::Time::time() - start;
     }
-    // Measured over seeds 1 to 3: easy 90.9 to 91.3 s, hard 90.1 to 90.4 s, a
-    // gap of 0.5 to 1.0 s. Half of the lap is ridden in brake zones at the
-    // zone's speed whatever the difficulty, and the bike's boost and brake
-    // forces do not scale with the inputs, so the throttle's depth counts only
-    // through the engine torque; nitro triggers (none on this track) widen it.
+    // Measured without nitro triggers over seeds 1 to 3: easy 90.9 to 91.3 s,
+    // hard 90.1 to 90.4 s; with the track's two triggers (seed 1): easy 90.9 s,
+    // hard 89.8 s. Half of the lap is ridden in brake zones at the zone's speed
+    // whatever the difficulty, and the bike's boost and brake forces do not
+    // scale with the inputs, so the throttle's depth counts only through the
+    // engine torque; nitro at the triggers is where hard riders gain most.
     EXPECT_LT(lapTime[AiDifficulty::Hard], lapTime[AiDifficulty::Easy] - 0.3);
     RecordProperty("easyLap", std::to_string(lapTime[AiDifficulty::Easy]));
     RecordProperty("hardLap", std::to_string(lapTime[AiDifficulty::Hard]));

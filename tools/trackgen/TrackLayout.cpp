@@ -298,6 +298,27 @@ float ClearanceFromTrack(const CentreLine& line, const TrackDescription& d, cons
     return clearance;
 }
 
+// A trigger on the exit of every bend that opens onto a long straight, where the
+// computer riders may fire their nitro (harder riders more often).
+void PlaceNitroTriggers(const CentreLine& line, const SpeedProfile& profile,
+                        const TrackDescription& d, TrackLayout& out) {
+    constexpr float kMinStraight = 250.0f;  // m from the bend's apex to the next braking
+    constexpr float kAfterApex = 20.0f;     // m, where the rider is upright again
+    constexpr float kLength = 10.0f;        // m along the road
+    const auto& regions = profile.brakingRegions();
+    const float lap = line.length();
+    for (size_t i = 0; i < regions.size(); ++i) {
+        float apex = regions[i].apex;
+        float nextStart =
+            i + 1 < regions.size() ? regions[i + 1].start : regions.front().start + lap;
+        if (nextStart - apex < kMinStraight) continue;
+        float from = std::fmod(apex + kAfterApex, lap);
+        Marker m = TriggerBox(line, d, from, from + kLength,
+                              fmt::format("Nitro Trigger {}", out.nitroTriggers.size() + 1));
+        out.nitroTriggers.push_back(m);
+    }
+}
+
 void PlaceFilmingPoints(const CentreLine& line, const TrackDescription& d, TrackLayout& out) {
     int count = std::max(4, static_cast<int>(std::lround(line.length() / d.filmingPointSpacing)));
     int number = 0;
@@ -382,6 +403,7 @@ TrackLayout TrackLayout::Plan(const CentreLine& line, const SpeedProfile& profil
     out.finishLine.distance = 0.0f;
     PlaceCheckpoints(line, profile, d, out);
     PlaceBrakeZones(line, profile, d, out);
+    PlaceNitroTriggers(line, profile, d, out);
     PlaceFilmingPoints(line, d, out);
     return out;
 }

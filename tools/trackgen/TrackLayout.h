@@ -42,6 +42,8 @@ public:
     std::vector<Marker> grid;
     std::vector<CheckpointMarker> checkpoints;
     std::vector<BrakeZoneMarker> brakeZones;
+    // Trigger boxes tagged "NitroTrigger" on the exits onto long straights.
+    std::vector<Marker> nitroTriggers;
     std::vector<Marker> filmingPoints;
     Marker finishLine;
     Marker timeTrialStart;

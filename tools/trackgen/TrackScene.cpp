@@ -284,6 +284,21 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         objects.push_back(Object(std::move(zones)));
     }
     {
+        ObjectDesc nitro;
+        nitro.name = "Nitro Triggers";
+        for (const Marker& t : layout.nitroTriggers) {
+            ObjectDesc trigger;
+            trigger.name = t.name;
+            trigger.tag = "NitroTrigger";
+            trigger.layer = kTriggerLayer;
+            trigger.position = t.position;
+            trigger.rotation = t.rotation;
+            trigger.components.push_back(TriggerBoxCollider(t));
+            nitro.children.push_back(Object(std::move(trigger)));
+        }
+        objects.push_back(Object(std::move(nitro)));
+    }
+    {
         ObjectDesc start;
         start.name = kTimeTrialStartObject;
         start.position = layout.timeTrialStart.position;
