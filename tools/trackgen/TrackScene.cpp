@@ -92,6 +92,18 @@ DataValue TriggerBoxCollider(const Marker& m) {
         Fields({{"isTrigger", true}, {"center", Vec(Vector3::zero)}, {"size", Vec(m.size)}}));
 }
 
+// A trigger volume of the race at its marker: name, tag, the trigger layer and
+// pose; the caller adds its components, the box collider last.
+ObjectDesc TriggerObject(const Marker& m, const char* tag) {
+    ObjectDesc o;
+    o.name = m.name;
+    o.tag = tag;
+    o.layer = kTriggerLayer;
+    o.position = m.position;
+    o.rotation = m.rotation;
+    return o;
+}
+
 // Drawn with one material from a mesh file.
 void Drawn(const std::string& mesh, const char* material, std::vector<DataValue>& into) {
     into.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
@@ -241,12 +253,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         container.name = kCheckpointsObject;
         container.components.push_back(Component("CheckpointContainer"));
         for (const CheckpointMarker& c : layout.checkpoints) {
-            ObjectDesc cp;
-            cp.name = c.name;
-            cp.tag = "Checkpoint";
-            cp.layer = kTriggerLayer;
-            cp.position = c.position;
-            cp.rotation = c.rotation;
+            ObjectDesc cp = TriggerObject(c, "Checkpoint");
             cp.components.push_back(
                 Component("Checkpoint",
                           Fields({{"checkpointType", c.speedTrap ? "Speedtrap" : "TimeCheckpoint"},
@@ -270,12 +277,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         ObjectDesc zones;
         zones.name = kBrakeZonesObject;
         for (const BrakeZoneMarker& z : layout.brakeZones) {
-            ObjectDesc zone;
-            zone.name = z.name;
-            zone.tag = "Brakezone";
-            zone.layer = kTriggerLayer;
-            zone.position = z.position;
-            zone.rotation = z.rotation;
+            ObjectDesc zone = TriggerObject(z, "Brakezone");
             zone.components.push_back(
                 Component("Brakezone", Fields({{"targetSpeed", z.targetSpeed}})));
             zone.components.push_back(TriggerBoxCollider(z));
@@ -287,12 +289,7 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         ObjectDesc nitro;
         nitro.name = "Nitro Triggers";
         for (const Marker& t : layout.nitroTriggers) {
-            ObjectDesc trigger;
-            trigger.name = t.name;
-            trigger.tag = "NitroTrigger";
-            trigger.layer = kTriggerLayer;
-            trigger.position = t.position;
-            trigger.rotation = t.rotation;
+            ObjectDesc trigger = TriggerObject(t, "NitroTrigger");
             trigger.components.push_back(TriggerBoxCollider(t));
             nitro.children.push_back(Object(std::move(trigger)));
         }
