@@ -7,23 +7,10 @@
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextAnchor.h"
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8
-};
-LEANLINE_REFLECT_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                      {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                      {"LowerCenter", 7}, {"LowerRight", 8})
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 LEANLINE_REFLECT_ENUM(TextAlignment, {"Left", 0}, {"Center", 1}, {"Right", 2})
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/Reflect.h"
 #include "platform/math/Color.h"
+#include "platform/render/TextAnchor.h"
 
 namespace engine::ui {
 
@@ -9,22 +10,6 @@ class Font;
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 LEANLINE_REFLECT_ENUM(FontStyle, {"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3})
-
-// Where text sits in its rectangle.
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8
-};
-LEANLINE_REFLECT_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                      {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                      {"LowerCenter", 7}, {"LowerRight", 8})
 
 // Wrap breaks lines at the rectangle's width; Overflow lets them run on.
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
