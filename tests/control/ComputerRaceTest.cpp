@@ -137,8 +137,8 @@ TEST(ComputerRaceTest, EightRidersOfEveryDifficultyFinishThreeLaps) {
     }
     EXPECT_GE(overtakes, 1);
     EXPECT_GE(attempts, 1);
-    // Measured: no respawn at all in races of seeds 1 to 5 (35 to 60 places
-    // gained a race, about 300 s each); two would still be rare.
+    // Measured: no respawn at all in races of seeds 1 to 5 (13 to 43 places
+    // gained a race, about 305 s each); two would still be rare.
     EXPECT_LE(r.respawns(), 2);
     RecordProperty("overtakes", overtakes);
     RecordProperty("respawns", r.respawns());
@@ -149,7 +149,7 @@ TEST(ComputerRaceTest, EightRidersOfEveryDifficultyFinishThreeLaps) {
 // One lap alone, from the start: hard riders are faster than easy ones.
 TEST(ComputerRaceTest, HardRidersLapFasterThanEasyOnes) {
     std::map<AiDifficulty, double> lapTime;
-    for (AiDifficulty difficulty : {AiDifficulty::Easy, AiDifficulty::Hard}) {
+    for (AiDifficulty difficulty : {AiDifficulty::Easy, AiDifficulty::Meduim, AiDifficulty::Hard}) {
         TrackRace r(1, 1, 3);
         ASSERT_EQ(r.racers.size(), 1u);
         Statistics* rider = r.racers.front();
@@ -162,14 +162,16 @@ TEST(ComputerRaceTest, HardRidersLapFasterThanEasyOnes) {
         ASSERT_TRUE(rider->finishedRace);
         lapTime[difficulty] = engine::Time::time() - start;
     }
-    // Measured without nitro triggers over seeds 1 to 3: easy 90.9 to 91.3 s,
-    // hard 90.1 to 90.4 s; with the track's two triggers (seed 1): easy 90.9 s,
-    // hard 89.8 s. Half of the lap is ridden in brake zones at the zone's speed
-    // whatever the difficulty, and the bike's boost and brake forces do not
-    // scale with the inputs, so the throttle's depth counts only through the
-    // engine torque; nitro at the triggers is where hard riders gain most.
-    EXPECT_LT(lapTime[AiDifficulty::Hard], lapTime[AiDifficulty::Easy] - 0.3);
+    // Measured on the sport bike over seeds 1 to 3: easy 92.3 to 93.6 s,
+    // medium 89.8 to 90.6 s, hard 89.2 to 89.4 s. Every rider keeps a brake
+    // zone's speed, so the gap is made pulling away from the bends, where only
+    // the engine torque follows the throttle's depth, and by nitro at the
+    // triggers.
+    EXPECT_LT(lapTime[AiDifficulty::Hard], lapTime[AiDifficulty::Meduim]);
+    EXPECT_LT(lapTime[AiDifficulty::Meduim], lapTime[AiDifficulty::Easy]);
+    EXPECT_LT(lapTime[AiDifficulty::Hard], lapTime[AiDifficulty::Easy] - 2.0);
     RecordProperty("easyLap", std::to_string(lapTime[AiDifficulty::Easy]));
+    RecordProperty("mediumLap", std::to_string(lapTime[AiDifficulty::Meduim]));
     RecordProperty("hardLap", std::to_string(lapTime[AiDifficulty::Hard]));
 }
 

@@ -9,15 +9,16 @@ using engine::DataValue;
 using engine::Vector3;
 
 // Why each value is what it is: docs/vehicle.md, "Tuning". In short: drive
-// mostly through the boost force with a rear torque the tyre can pass, brake
+// with as much rear torque as the tyre can pass, since only the torque follows
+// the throttle's depth, and make up the rest with the boost force; brake
 // at about 1.3 g, keep the downforce inside the springs' travel.
 BikeTuning BikeTuning::Sport() {
     BikeTuning t;
     t.mass = 250.0f;
     t.centerOfMass = Vector3(0, 0.32f, 0.05f);
     t.topSpeed = 150.0f;
-    t.engineTorque = 250.0f;
-    t.boost = 2500.0f;
+    t.engineTorque = 500.0f;
+    t.boost = 1800.0f;
     t.brakeTorque = 1000.0f;
     t.brakeForce = 2600.0f;
     t.maxSteerAngle = 30.0f;
@@ -39,8 +40,8 @@ BikeTuning BikeTuning::Tourer() {
     t.mass = 360.0f;
     t.centerOfMass = Vector3(0, 0.38f, -0.05f);
     t.topSpeed = 125.0f;
-    t.engineTorque = 330.0f;
-    t.boost = 2400.0f;
+    t.engineTorque = 550.0f;
+    t.boost = 1900.0f;
     t.brakeTorque = 1200.0f;
     t.brakeForce = 3600.0f;
     t.maxSteerAngle = 26.0f;
