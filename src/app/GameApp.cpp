@@ -83,11 +83,7 @@ void AddUIOverlay(engine::Graphics& graphics) {
 // when no GL context can be made.
 bool AddScreenshotDrawing(engine::Engine& engine, const CommandLine& cl, std::string* error) {
     engine::Graphics::Settings settings;
-    settings.window.width = cl.width;
-    settings.window.height = cl.height;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
-    settings.window.resizable = false;
+    settings.window = engine::WindowSettings::Hidden(cl.width, cl.height);
     std::string why;
     std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, &why);
     if (!graphics) {

@@ -66,26 +66,19 @@ void SkidmarkRing::UpdateSkidmarksMesh(int slot) {
     if (current.LastIndex == -1) return;
     const MarkSection& last = skidmarks[static_cast<size_t>(current.LastIndex)];
     const size_t v = static_cast<size_t>(slot) * 4;
-    vertices[v + 0] = last.Posl;
-    normals[v + 0] = last.Normal;
-    tangents[v + 0] = last.Tangent;
-    colors[v + 0] = Color32(0, 0, 0, last.Intensity);
-    uvs[v + 0] = Vector2(0, 0);
-    vertices[v + 1] = last.Posr;
-    normals[v + 1] = last.Normal;
-    tangents[v + 1] = last.Tangent;
-    colors[v + 1] = Color32(0, 0, 0, last.Intensity);
-    uvs[v + 1] = Vector2(1, 0);
-    vertices[v + 2] = current.Posl;
-    normals[v + 2] = current.Normal;
-    tangents[v + 2] = current.Tangent;
-    colors[v + 2] = Color32(0, 0, 0, current.Intensity);
-    uvs[v + 2] = Vector2(0, 1);
-    vertices[v + 3] = current.Posr;
-    normals[v + 3] = current.Normal;
-    tangents[v + 3] = current.Tangent;
-    colors[v + 3] = Color32(0, 0, 0, current.Intensity);
-    uvs[v + 3] = Vector2(1, 1);
+    // The quad runs from the previous section (uv v = 0) to this one (v = 1),
+    // left edge at u = 0.
+    auto corner = [&](size_t i, const MarkSection& section, bool rightEdge, float along) {
+        vertices[v + i] = rightEdge ? section.Posr : section.Posl;
+        normals[v + i] = section.Normal;
+        tangents[v + i] = section.Tangent;
+        colors[v + i] = Color32(0, 0, 0, section.Intensity);
+        uvs[v + i] = Vector2(rightEdge ? 1.0f : 0.0f, along);
+    };
+    corner(0, last, false, 0);
+    corner(1, last, true, 0);
+    corner(2, current, false, 1);
+    corner(3, current, true, 1);
 
     const size_t t = static_cast<size_t>(slot) * 6;
     const int b = slot * 4;

@@ -14,32 +14,12 @@ using engine::Vector3;
 
 namespace {
 
-DataValue Vec(const Vector3& v) {
-    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
-                                      MeshData::Rounded(v.z, 3)});
-}
-
-DataValue Euler(const Quaternion& q) {
-    Vector3 e = q.eulerAngles();
-    auto norm = [](float a) {
-        double r = MeshData::Rounded(a, 2);
-        return r >= 360.0 ? 0.0 : r;
-    };
-    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
-}
-
 DataValue Component(const char* type, DataValue::Members fields, bool enabled = true) {
     DataValue c = DataValue::MakeObject();
     c.Set("type", type);
     if (!enabled) c.Set("enabled", false);
     c.Set("fields", DataValue(std::move(fields)));
     return c;
-}
-
-DataValue* Member(DataValue& object, const std::string& key) {
-    for (auto& [k, v] : object.AsObject())
-        if (k == key) return &v;
-    return nullptr;
 }
 
 // The grid seen from ahead of the pole slot, a little above the riders' heads,
@@ -63,11 +43,11 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
     for (DataValue& o : objects) {
         const DataValue* name = o.Find("name");
         if (!name || !name->isString() || name->AsString() != "Race Manager") continue;
-        DataValue* comps = Member(o, "components");
+        DataValue* comps = o.Find("components");
         if (!comps || !comps->isArray()) continue;
         for (DataValue& c : comps->AsArray()) {
             const DataValue* type = c.Find("type");
-            DataValue* fields = Member(c, "fields");
+            DataValue* fields = c.Find("fields");
             if (!type || !type->isString() || type->AsString() != "RaceManager" || !fields)
                 continue;
             fields->Set("playerCar", kPlayerBike);
@@ -94,8 +74,8 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
     Quaternion gridRotation;
     GridView(layout, gridPosition, gridRotation);
     DataValue gridTransform = DataValue::MakeObject();
-    gridTransform.Set("position", Vec(gridPosition));
-    gridTransform.Set("rotation", Euler(gridRotation));
+    gridTransform.Set("position", TrackScene::Vec(gridPosition));
+    gridTransform.Set("rotation", TrackScene::Euler(gridRotation));
     DataValue gridCamera = DataValue::MakeObject();
     gridCamera.Set("name", "Starting Grid Camera");
     gridCamera.Set("transform", std::move(gridTransform));

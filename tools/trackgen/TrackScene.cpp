@@ -26,21 +26,6 @@ constexpr const char* kMarkingsMaterial = "RoadMarkings";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
-DataValue Vec(const Vector3& v) {
-    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
-                                      MeshData::Rounded(v.z, 3)});
-}
-
-DataValue Euler(const Quaternion& q) {
-    Vector3 e = q.eulerAngles();
-    // 360 and 0 are the same angle; keep one spelling so files stay stable.
-    auto norm = [](float a) {
-        double r = MeshData::Rounded(a, 2);
-        return r >= 360.0 ? 0.0 : r;
-    };
-    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
-}
-
 DataValue Component(const char* type, DataValue fields = DataValue::MakeObject()) {
     DataValue c = DataValue::MakeObject();
     c.Set("type", type);
@@ -72,8 +57,8 @@ DataValue Object(ObjectDesc desc) {
     o.Set("layer", desc.layer);
     o.Set("active", true);
     DataValue t = DataValue::MakeObject();
-    t.Set("position", Vec(desc.position));
-    t.Set("rotation", Euler(desc.rotation));
+    t.Set("position", TrackScene::Vec(desc.position));
+    t.Set("rotation", TrackScene::Euler(desc.rotation));
     o.Set("transform", std::move(t));
     DataValue::Array comps(std::make_move_iterator(desc.components.begin()),
                            std::make_move_iterator(desc.components.end()));
@@ -87,9 +72,9 @@ DataValue Object(ObjectDesc desc) {
 }
 
 DataValue TriggerBoxCollider(const Marker& m) {
-    return Component(
-        "BoxCollider",
-        Fields({{"isTrigger", true}, {"center", Vec(Vector3::zero)}, {"size", Vec(m.size)}}));
+    return Component("BoxCollider", Fields({{"isTrigger", true},
+                                            {"center", TrackScene::Vec(Vector3::zero)},
+                                            {"size", TrackScene::Vec(m.size)}}));
 }
 
 // A trigger volume of the race at its marker: name, tag, the trigger layer and
@@ -169,6 +154,21 @@ std::string TrackScene::ToText(const DataValue& scene) {
     WriteText(scene, 0, out);
     out += "\n";
     return out;
+}
+
+DataValue TrackScene::Vec(const Vector3& v) {
+    return DataValue(DataValue::Array{MeshData::Rounded(v.x, 3), MeshData::Rounded(v.y, 3),
+                                      MeshData::Rounded(v.z, 3)});
+}
+
+DataValue TrackScene::Euler(const Quaternion& q) {
+    Vector3 e = q.eulerAngles();
+    // 360 and 0 are the same angle; keep one spelling so files stay stable.
+    auto norm = [](float a) {
+        double r = MeshData::Rounded(a, 2);
+        return r >= 360.0 ? 0.0 : r;
+    };
+    return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
 }
 
 DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout) {

@@ -18,6 +18,11 @@ public:
     // JSON text with two-space indents and short lists of plain values
     // (positions, rotations, sizes) kept on one line.
     static std::string ToText(const engine::DataValue& scene);
+    // A position or size, and a rotation as Euler angles (degrees, 0..360),
+    // as the generated files write them: rounded to millimetres and
+    // hundredths of a degree so that regenerated files stay stable.
+    static engine::DataValue Vec(const engine::Vector3& v);
+    static engine::DataValue Euler(const engine::Quaternion& q);
 
     // Asset names of the three meshes (files assets/meshes/<name>.json).
     static std::string RoadMeshName(const TrackDescription& d) { return d.name + "-Road"; }

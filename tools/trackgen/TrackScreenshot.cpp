@@ -1,7 +1,6 @@
 #include "TrackScreenshot.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "TrackScene.h"
 #include "app/GameComponents.h"
@@ -33,20 +32,11 @@ bool TrackScreenshot::Take(const std::string& sceneName, int width, int height,
         if (error) *error = std::move(why);
         return false;
     };
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-
     engine::RenderSettings::Reset();
     engine::Engine engine;
     RegisterGameComponents();
     engine::Graphics::Settings settings;
-    settings.window.width = width;
-    settings.window.height = height;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
-    settings.window.resizable = false;
+    settings.window = engine::WindowSettings::Hidden(width, height);
     std::string why;
     auto created = engine::Graphics::Create(settings, &why);
     if (!created) return fail("no GL drawing here: " + why);

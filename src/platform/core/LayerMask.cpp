@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/data/AtomicFile.h"
 #include "platform/data/DataValue.h"
 
 namespace engine {
@@ -66,14 +65,8 @@ const std::vector<std::string>& LayerMask::tags() {
 }
 
 bool LayerMask::Load(const std::filesystem::path& file, std::string* error) {
-    auto text = ReadWholeFile(file, error);
-    if (!text) return false;
-    std::string parseError;
-    auto value = DataValue::Parse(*text, &parseError);
-    if (!value || !value->isObject()) {
-        if (error) *error = file.string() + ": " + (value ? "expected an object" : parseError);
-        return false;
-    }
+    auto value = DataValue::ReadObjectFile(file, error);
+    if (!value) return false;
     Names loaded = Defaults();
     if (const DataValue* layers = value->Find("layers")) {
         if (!layers->isArray() || layers->AsArray().size() > 32) {

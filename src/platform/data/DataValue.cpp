@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/AtomicFile.h"
+
 namespace engine {
 
 namespace {
@@ -106,6 +108,19 @@ std::string_view DataValue::KindName(Kind kind) {
             return "an object";
     }
     return "?";
+}
+
+std::optional<DataValue> DataValue::ReadObjectFile(const std::filesystem::path& file,
+                                                   std::string* error) {
+    auto text = ReadWholeFile(file, error);
+    if (!text) return std::nullopt;
+    std::string parseError;
+    auto value = Parse(*text, &parseError);
+    if (!value || !value->isObject()) {
+        if (error) *error = file.string() + ": " + (value ? "expected an object" : parseError);
+        return std::nullopt;
+    }
+    return value;
 }
 
 const DataValue* DataValue::Find(std::string_view key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ public:
 
     // Parses JSON text; on failure returns nullopt and a message with the position.
     static std::optional<DataValue> Parse(std::string_view json, std::string* error);
+    // Reads a JSON file whose top level must be an object; on failure returns
+    // nullopt and a message that names the file.
+    static std::optional<DataValue> ReadObjectFile(const std::filesystem::path& file,
+                                                   std::string* error);
     std::string ToJson(int indent = 2) const;
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
@@ -57,6 +62,9 @@ public:
 
     // Member lookup that tells absent members (null pointer) from null values.
     const DataValue* Find(std::string_view key) const;
+    DataValue* Find(std::string_view key) {
+        return const_cast<DataValue*>(std::as_const(*this).Find(key));
+    }
     void Set(std::string key, DataValue value);
     void Push(DataValue value) { AsArray().push_back(std::move(value)); }
 

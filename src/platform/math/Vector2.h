@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/SmoothDampVector.h"
 
 namespace engine {
 
@@ -131,22 +132,8 @@ inline constexpr Vector2 Vector2::negativeInfinity{Mathf::NegativeInfinity,
 inline Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target,
                                    Vector2& currentVelocity, float smoothTime, float maxSpeed,
                                    float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    if (deltaTime <= 0.0f) return current;
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    Vector2 clampedTarget = current - change;
-    Vector2 temp = (currentVelocity + change * omega) * deltaTime;
-    currentVelocity = (currentVelocity - temp * omega) * decay;
-    Vector2 output = clampedTarget + (change + temp) * decay;
-    // Never overshoot the target.
-    if (Dot(target - current, output - target) > 0.0f) {
-        output = target;
-        currentVelocity = Vector2::zero;
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed,
+                                    deltaTime);
 }
 
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/SmoothDampVector.h"
 #include "platform/math/Vector2.h"
 
 namespace engine {
@@ -215,22 +216,8 @@ inline Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& tar
 inline Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target,
                                    Vector3& currentVelocity, float smoothTime, float maxSpeed,
                                    float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    if (deltaTime <= 0.0f) return current;
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    Vector3 clampedTarget = current - change;
-    Vector3 temp = (currentVelocity + change * omega) * deltaTime;
-    currentVelocity = (currentVelocity - temp * omega) * decay;
-    Vector3 output = clampedTarget + (change + temp) * decay;
-    // Never overshoot the target.
-    if (Dot(target - current, output - target) > 0.0f) {
-        output = target;
-        currentVelocity = zero;
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed,
+                                    deltaTime);
 }
 
 // Explicit conversions between 2D and 3D vectors.

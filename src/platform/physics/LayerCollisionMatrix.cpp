@@ -1,7 +1,6 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 
 #include "platform/core/LayerMask.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/data/DataValue.h"
 
 namespace engine {
@@ -54,14 +53,8 @@ bool LayerCollisionMatrix::Read(const DataValue& config, std::string* error) {
 }
 
 bool LayerCollisionMatrix::Load(const std::filesystem::path& file, std::string* error) {
-    auto text = ReadWholeFile(file, error);
-    if (!text) return false;
-    std::string parseError;
-    auto value = DataValue::Parse(*text, &parseError);
-    if (!value || !value->isObject()) {
-        if (error) *error = file.string() + ": " + (value ? "expected an object" : parseError);
-        return false;
-    }
+    auto value = DataValue::ReadObjectFile(file, error);
+    if (!value) return false;
     std::string why;
     if (Read(*value, &why)) return true;
     if (error) *error = file.string() + ": " + why;

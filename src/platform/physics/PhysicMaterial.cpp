@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/data/DataValue.h"
 #include "platform/services/Application.h"
 
@@ -54,14 +53,8 @@ PhysicMaterialCombine Stronger(PhysicMaterialCombine a, PhysicMaterialCombine b)
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(std::string_view name, std::string* error) {
     auto file = Application::assetsPath() / "physics_materials" / (std::string(name) + ".json");
-    auto text = ReadWholeFile(file, error);
-    if (!text) return nullptr;
-    std::string parseError;
-    auto value = DataValue::Parse(*text, &parseError);
-    if (!value || !value->isObject()) {
-        if (error) *error = file.string() + ": " + (value ? "expected an object" : parseError);
-        return nullptr;
-    }
+    auto value = DataValue::ReadObjectFile(file, error);
+    if (!value) return nullptr;
     auto material = std::make_shared<PhysicMaterial>(std::string(name));
     MaterialLoadContext ctx;
     if (!ReadFields(FieldsOf<PhysicMaterial>(), *value, material.get(), ctx)) {

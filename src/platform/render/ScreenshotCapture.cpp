@@ -20,11 +20,7 @@ bool CaptureScreenshot(Engine& engine, const std::filesystem::path& file, double
     Graphics* graphics = engine.GetModule<Graphics>();
     if (!graphics) {
         Graphics::Settings settings;
-        settings.window.width = width;
-        settings.window.height = height;
-        settings.window.hidden = true;
-        settings.window.vsync = false;
-        settings.window.resizable = false;
+        settings.window = WindowSettings::Hidden(width, height);
         std::string why;
         auto created = Graphics::Create(settings, &why);
         if (!created) {

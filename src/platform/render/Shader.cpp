@@ -97,15 +97,6 @@ struct Library {
         sky.renderQueue = 1000;
         add("Skybox/Gradient", sky, {"_MainTex", "_SkyColor", "_HorizonColor", "_GroundColor"});
 
-        ShaderFeatures text;
-        text.font = true;
-        text.alphaBlend = true;
-        text.depthWrite = false;
-        text.cull = false;
-        text.vertexColor = true;
-        text.renderQueue = 3000;
-        add("GUI/Text Shader", text, {"_MainTex", "_Color"});
-
         ShaderFeatures ui;
         ui.vertexColor = true;
         ui.alphaBlend = true;
@@ -113,9 +104,11 @@ struct Library {
         ui.cull = false;
         ui.renderQueue = 3000;
         add("UI/Default", ui, {"_MainTex", "_Color"});
-        ShaderFeatures uiText = ui;
-        uiText.font = true;
-        add("UI/Text", uiText, {"_MainTex", "_Color"});
+        // Text in the scene and on the canvas draws the same way.
+        ShaderFeatures text = ui;
+        text.font = true;
+        add("GUI/Text Shader", text, {"_MainTex", "_Color"});
+        add("UI/Text", text, {"_MainTex", "_Color"});
 
         ShaderFeatures err;
         err.texture = false;

@@ -22,6 +22,17 @@ struct WindowSettings {
 
     // "1280x720" -> width and height (each 1..16384); false leaves them alone.
     static bool ParseSize(std::string_view text, int& width, int& height);
+    // A hidden window of a fixed size, drawn as fast as it can: screenshots
+    // and tests that read the pixels back.
+    static WindowSettings Hidden(int width, int height) {
+        WindowSettings s;
+        s.width = width;
+        s.height = height;
+        s.hidden = true;
+        s.vsync = false;
+        s.resizable = false;
+        return s;
+    }
 };
 
 // The game's window with its GL context. It pumps the system's events once a

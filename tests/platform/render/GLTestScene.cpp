@@ -17,19 +17,11 @@
 namespace engine::test {
 
 void GLTestScene::SetUp() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RenderSettings::Reset();
     GL::invertCulling = false;
     world = std::make_unique<TestWorld>();
     Graphics::Settings settings;
-    settings.window.width = kWidth;
-    settings.window.height = kHeight;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
-    settings.window.resizable = false;
+    settings.window = WindowSettings::Hidden(kWidth, kHeight);
     settings.window.desktopGL = UseDesktopGL();
     std::string error;
     auto created = Graphics::Create(settings, &error);
