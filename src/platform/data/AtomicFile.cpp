@@ -7,11 +7,22 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <system_error>
 #include <vector>
 
 namespace engine {
 
 namespace {
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
 
 // SIZE_MAX means "no simulated crash".
 std::atomic<std::size_t> crashAfterBytes{SIZE_MAX};
@@ -154,6 +165,32 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     }
     ::close(fd);
     return data;
+}
+
+bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* aside,
+                          std::string* error) {
+    std::string base = path.string() + ".damaged-" + TimeStamp();
+    for (int counter = 1; counter < 1000; ++counter) {
+        *aside = counter == 1 ? base : base + "-" + std::to_string(counter);
+        // link() refuses an existing target, so two starts at once cannot clash.
+        if (::link(path.c_str(), aside->c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                *error = std::string("cannot remove the original: ") + std::strerror(errno);
+                return false;
+            }
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // File systems without hard links: check, then rename.
+        std::error_code ec;
+        if (std::filesystem::exists(*aside, ec)) continue;
+        std::filesystem::rename(path, *aside, ec);
+        if (!ec) return true;
+        *error = ec.message();
+        return false;
+    }
+    *error = "every name for the copy is taken";
+    return false;
 }
 
 }

@@ -21,6 +21,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr);
 
+// Moves a damaged file out of the way without ever replacing another file: to
+// "<path>.damaged-YYYYMMDD-HHMMSS" (UTC; "-2", "-3"... when that name is taken). The
+// new name comes back in `aside`; false with the reason in `error`.
+bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* aside,
+                          std::string* error);
+
 // Test hook: while set, the next atomic writes behave as if the program died after
 // writing `bytes` bytes of the new file: the half-written temporary file stays
 // behind as a crash would leave it, nothing is renamed, and the write reports

@@ -1,11 +1,7 @@
 #include "platform/data/PlayerPrefs.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -121,42 +117,6 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Moves the damaged file to a name that is not taken yet; never replaces a file.
-bool KeepAside(const std::filesystem::path& path, std::filesystem::path* aside,
-               std::string* error) {
-    std::string base = path.string() + ".damaged-" + TimeStamp();
-    for (int counter = 1; counter < 1000; ++counter) {
-        *aside = counter == 1 ? base : base + "-" + std::to_string(counter);
-        // link() refuses an existing target, so two starts at once cannot clash.
-        if (::link(path.c_str(), aside->c_str()) == 0) {
-            if (::unlink(path.c_str()) != 0) {
-                *error = std::string("cannot remove the original: ") + std::strerror(errno);
-                return false;
-            }
-            return true;
-        }
-        if (errno == EEXIST) continue;
-        // File systems without hard links: check, then rename.
-        std::error_code ec;
-        if (std::filesystem::exists(*aside, ec)) continue;
-        std::filesystem::rename(path, *aside, ec);
-        if (!ec) return true;
-        *error = ec.message();
-        return false;
-    }
-    *error = "every name for the copy is taken";
-    return false;
-}
-
 void AddEntry(PrefsState& state, const std::filesystem::path& path, const std::string& key,
               const Json& entry) {
     auto parsed = FromJson(entry);
@@ -260,7 +220,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     }
     if (!damage.empty()) {
         std::filesystem::path aside;
-        if (!KeepAside(path, &aside, &error)) {
+        if (!KeepDamagedFileAside(path, &aside, &error)) {
             Debug::LogWarning("PlayerPrefs: " + path.string() + " is damaged (" + damage +
                               ") and could not be kept aside as " + aside.string() + " (" + error +
                               "); preferences are kept in memory only");
