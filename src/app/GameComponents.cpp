@@ -5,6 +5,7 @@
 #include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
+#include "career/CareerComponents.h"
 #include "camera/CinematicCamera.h"
 #include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
                                                      &MenuSceneActions::Quit);
         UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
                                                  &DemoControls::PlaySound);
+        RegisterCareerComponents();
         RaceRules::Install();
     });
 }

@@ -1,6 +1,9 @@
 #include "platform/core/SceneManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -11,11 +14,30 @@
 
 namespace engine {
 
+namespace detail {
+// A scene loading in the background: its file is read and parsed on a thread of
+// its own, then its root objects are built a few per frame, dormant, and the
+// whole scene replaces the old one in the frame after the last is built.
+struct AsyncLoad {
+    std::shared_ptr<AsyncOperation> op;
+    std::future<SceneFile::Parsed> reading;
+    std::unique_ptr<SceneFile::Staged> build;
+    int sceneId = 0;
+};
+
+}
+
 namespace {
+// Share of the progress that reading and parsing stand for; building fills the
+// rest up to 0.9.
+constexpr float kReadShare = 0.1f;
+
 struct State {
     Scene active;
     std::string pending;  // a LoadScene request for the end of this frame
-    std::vector<std::shared_ptr<AsyncOperation>> async;
+    std::vector<detail::AsyncLoad> async;
+    // Building time per frame, so the frame rate holds while a scene builds.
+    double buildBudgetMs = SceneManager::kDefaultBuildBudgetMs;
 };
 State g_state;
 
@@ -33,6 +55,73 @@ bool SceneManager::SceneExists(std::string_view name) {
     return ValidName(name) && std::filesystem::exists(ScenePath(name));
 }
 
+namespace {
+
+// Puts built trees in place of the active scene and wakes them.
+void Activate(int id, std::string_view name, const std::vector<GameObject*>& roots,
+              const SceneManager::BeforeWake& beforeWake) {
+    World* world = World::current();
+    int old = g_state.active.id;
+    if (old != 0) {
+        if (Engine* engine = Engine::current()) engine->NotifySceneUnloading(old);
+        world->DestroyScene(old);
+    }
+    world->SetActiveSceneId(id);
+    g_state.active = Scene{id, std::string(name)};
+    if (beforeWake) beforeWake(roots);
+    for (GameObject* root : roots)
+        world->Activate(*root);
+}
+
+}
+
+namespace detail {
+
+// One frame of a background load; true when it has ended (loaded or failed).
+bool AdvanceAsyncLoad(AsyncLoad& load) {
+    AsyncOperation& op = *load.op;
+    auto fail = [&](const std::string& why) {
+        Debug::LogError(why);
+        op.failed_ = true;
+        op.isDone_ = true;
+        return true;
+    };
+    if (load.reading.valid()) {
+        if (load.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        SceneFile::Parsed parsed = load.reading.get();
+        if (!parsed.file) return fail(parsed.error);
+        World* world = World::current();
+        if (!world) return fail("Scene '" + op.sceneName_ + "' couldn't be loaded: no world");
+        load.sceneId = world->NewSceneId();
+        load.build = std::make_unique<SceneFile::Staged>(std::move(*parsed.file),
+                                                         std::move(parsed.label), load.sceneId);
+        op.progress_ = kReadShare;
+        return false;
+    }
+    if (!load.build->allBuilt()) {
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::duration<double, std::milli>(g_state.buildBudgetMs);
+        do {
+            load.build->BuildNext();
+        } while (!load.build->allBuilt() && std::chrono::steady_clock::now() < until);
+        int total = std::max(load.build->rootCount(), 1);
+        op.progress_ = kReadShare + (0.9f - kReadShare) * load.build->builtCount() / total;
+        return false;
+    }
+    op.progress_ = 0.9f;
+    if (!op.allowSceneActivation) return false;
+    SceneFile::Result result = load.build->Finish();
+    load.build.reset();
+    if (!result.ok()) return fail(result.message());
+    Activate(load.sceneId, op.sceneName_, result.roots, nullptr);
+    op.progress_ = 1.0f;
+    op.isDone_ = true;
+    return true;
+}
+
+}
+
 bool SceneManager::LoadSceneNow(std::string_view name, std::string* error,
                                 const BeforeWake& beforeWake) {
     World* world = World::current();
@@ -47,16 +136,7 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error,
     int id = world->NewSceneId();
     SceneFile::Result result = SceneFile::BuildFromPath(ScenePath(name), id);
     if (!result.ok()) return fail(result.message());
-    int old = g_state.active.id;
-    if (old != 0) {
-        if (Engine* engine = Engine::current()) engine->NotifySceneUnloading(old);
-        world->DestroyScene(old);
-    }
-    world->SetActiveSceneId(id);
-    g_state.active = Scene{id, std::string(name)};
-    if (beforeWake) beforeWake(result.roots);
-    for (GameObject* root : result.roots)
-        world->Activate(*root);
+    Activate(id, name, result.roots, beforeWake);
     return true;
 }
 
@@ -67,10 +147,16 @@ void SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = std::string(name);
-    // Reading and building happen in the frame that activates; the frames
-    // before it report progress so loading screens have something to show.
-    op->framesLeft_ = 3;
-    g_state.async.push_back(op);
+    detail::AsyncLoad load;
+    load.op = op;
+    if (!SceneExists(name)) {
+        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: no such scene");
+        op->failed_ = true;
+        op->isDone_ = true;
+        return op;
+    }
+    load.reading = std::async(std::launch::async, SceneFile::Read, ScenePath(name));
+    g_state.async.push_back(std::move(load));
     return op;
 }
 
@@ -80,31 +166,20 @@ Scene SceneManager::GetActiveScene() {
 
 void SceneManager::ProcessPending() {
     for (size_t i = 0; i < g_state.async.size();) {
-        auto op = g_state.async[i];
-        if (op->framesLeft_ > 0) {
-            --op->framesLeft_;
-            op->progress_ = 0.9f * (1.0f - op->framesLeft_ / 3.0f);
+        if (detail::AdvanceAsyncLoad(g_state.async[i]))
+            g_state.async.erase(g_state.async.begin() + static_cast<long>(i));
+        else
             ++i;
-            continue;
-        }
-        if (!op->allowSceneActivation) {
-            op->progress_ = 0.9f;
-            ++i;
-            continue;
-        }
-        g_state.async.erase(g_state.async.begin() + static_cast<long>(i));
-        if (LoadSceneNow(op->sceneName_)) {
-            op->progress_ = 1.0f;
-        } else {
-            op->failed_ = true;
-        }
-        op->isDone_ = true;
     }
     if (!g_state.pending.empty()) {
         std::string name = std::move(g_state.pending);
         g_state.pending.clear();
         LoadSceneNow(name);
     }
+}
+
+void SceneManager::SetAsyncBuildBudget(double milliseconds) {
+    g_state.buildBudgetMs = milliseconds;
 }
 
 void SceneManager::Reset() {

@@ -10,16 +10,23 @@ namespace engine {
 
 class GameObject;
 
+namespace detail {
+struct AsyncLoad;
+bool AdvanceAsyncLoad(AsyncLoad& load);
+}
+
 struct Scene {
     int id = 0;
     std::string name;
     bool isValid() const { return id != 0; }
 };
 
-// Progress of a scene loaded in the background. The new scene replaces the old
-// at the end of the frame in which loading finished; while
-// `allowSceneActivation` is off, progress stops at 0.9, as players know it
-// from loading bars.
+// Progress of a scene loaded in the background: its file is read and parsed off
+// the main thread (progress 0 to 0.1), its objects are built over the following
+// frames (up to 0.9), and the new scene replaces the old at the end of the frame
+// after that. While `allowSceneActivation` is off, progress stops at 0.9, as
+// players know it from loading bars. A scene that cannot be loaded ends with
+// `failed()` and the current scene stays.
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -29,11 +36,11 @@ public:
 
 private:
     friend class SceneManager;
+    friend bool detail::AdvanceAsyncLoad(detail::AsyncLoad& load);
     std::string sceneName_;
     float progress_ = 0.0f;
     bool isDone_ = false;
     bool failed_ = false;
-    int framesLeft_ = 0;
 };
 
 // Scenes are loaded by name from assets/scenes/NAME.json.
@@ -52,6 +59,11 @@ public:
                              const BeforeWake& beforeWake = nullptr);
     static Scene GetActiveScene();
     static bool SceneExists(std::string_view name);
+
+    // Milliseconds per frame spent building a scene loaded in the background; at
+    // least one root object is built per frame whatever the budget.
+    static constexpr double kDefaultBuildBudgetMs = 8.0;
+    static void SetAsyncBuildBudget(double milliseconds);
 
     // Called by the engine at the end of every frame.
     static void ProcessPending();

@@ -44,19 +44,38 @@ public:
     }
 
     SceneFile::Result Run(const DataValue& file, bool singleRoot) {
-        SceneFile::Result result;
+        std::vector<GameObject*> roots;
+        for (const DataValue* entry : RootEntries(file, singleRoot))
+            if (GameObject* go = BuildRoot(*entry)) roots.push_back(go);
+        return Finish(std::move(roots));
+    }
+
+    // The entries of the file's root objects; a file of the wrong shape gives none.
+    std::vector<const DataValue*> RootEntries(const DataValue& file, bool singleRoot) {
+        std::vector<const DataValue*> entries;
         if (!file.isObject()) {
             Error("expected an object at the top of the file");
         } else if (singleRoot && !file.Find("objects")) {
-            if (GameObject* go = BuildObject(file, nullptr)) result.roots.push_back(go);
+            entries.push_back(&file);
         } else if (const DataValue* objects = file.Find("objects"); objects && objects->isArray()) {
             for (const DataValue& o : objects->AsArray())
-                if (GameObject* go = BuildObject(o, nullptr)) result.roots.push_back(go);
-            if (singleRoot && result.roots.size() != 1)
+                entries.push_back(&o);
+            if (singleRoot && entries.size() != 1) {
                 Error("a template holds exactly one root object");
+                entries.clear();
+            }
         } else {
             Error("expected \"objects\": an array of objects");
         }
+        return entries;
+    }
+
+    GameObject* BuildRoot(const DataValue& entry) { return BuildObject(entry, nullptr); }
+
+    // Resolves the references of the built roots; on any error nothing survives.
+    SceneFile::Result Finish(std::vector<GameObject*> roots) {
+        SceneFile::Result result;
+        result.roots = std::move(roots);
         if (errors_.empty()) ResolveReferences(result.roots);
         if (!errors_.empty()) {
             // Nothing of a refused file survives; it never woke, so no hooks run.
@@ -275,22 +294,77 @@ private:
 };
 
 SceneFile::Result ParseAndBuild(const std::filesystem::path& path, int sceneId, bool single) {
-    std::string label = path.filename().string();
-    std::string error;
-    auto text = ReadWholeFile(path, &error);
-    SceneFile::Result result;
-    if (!text) {
-        result.errors.push_back(label + ": cannot be read (" + error + ")");
+    SceneFile::Parsed parsed = SceneFile::Read(path);
+    if (!parsed.file) {
+        SceneFile::Result result;
+        result.errors.push_back(parsed.error);
         return result;
     }
-    auto value = DataValue::Parse(*text, &error);
-    if (!value) {
-        result.errors.push_back(label + ": not valid JSON (" + error + ")");
-        return result;
-    }
-    return Builder(label, sceneId).Run(*value, single);
+    return Builder(parsed.label, sceneId).Run(*parsed.file, single);
 }
 
+}
+
+SceneFile::Parsed SceneFile::Read(const std::filesystem::path& path) {
+    Parsed parsed;
+    parsed.label = path.filename().string();
+    std::string error;
+    auto text = ReadWholeFile(path, &error);
+    if (!text) {
+        parsed.error = parsed.label + ": cannot be read (" + error + ")";
+        return parsed;
+    }
+    parsed.file = DataValue::Parse(*text, &error);
+    if (!parsed.file) parsed.error = parsed.label + ": not valid JSON (" + error + ")";
+    return parsed;
+}
+
+struct SceneFile::Staged::Impl {
+    Impl(std::string label, int sceneId) : builder(label, sceneId) {}
+    Builder builder;
+    DataValue file;
+    std::vector<const DataValue*> entries;
+    std::vector<GameObject*> roots;
+    std::size_t next = 0;
+    bool finished = false;
+};
+
+SceneFile::Staged::Staged(DataValue file, std::string label, int sceneId)
+    : impl_(std::make_unique<Impl>(std::move(label), sceneId)) {
+    impl_->file = std::move(file);
+    impl_->entries = impl_->builder.RootEntries(impl_->file, false);
+}
+
+SceneFile::Staged::~Staged() {
+    if (impl_->finished || !World::current()) return;
+    for (GameObject* root : impl_->roots)
+        World::current()->DestroyImmediate(root);
+}
+
+int SceneFile::Staged::rootCount() const {
+    return static_cast<int>(impl_->entries.size());
+}
+
+int SceneFile::Staged::builtCount() const {
+    return static_cast<int>(impl_->next);
+}
+
+bool SceneFile::Staged::allBuilt() const {
+    return impl_->next >= impl_->entries.size();
+}
+
+void SceneFile::Staged::BuildNext() {
+    if (allBuilt()) return;
+    if (GameObject* go = impl_->builder.BuildRoot(*impl_->entries[impl_->next]))
+        impl_->roots.push_back(go);
+    ++impl_->next;
+}
+
+SceneFile::Result SceneFile::Staged::Finish() {
+    while (!allBuilt())
+        BuildNext();
+    impl_->finished = true;
+    return impl_->builder.Finish(std::move(impl_->roots));
 }
 
 SceneFile::Result SceneFile::Build(const DataValue& file, std::string_view label, int sceneId) {

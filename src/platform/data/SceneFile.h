@@ -1,14 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/data/DataValue.h"
+
 namespace engine {
 
-class DataValue;
 class GameObject;
 
 // Builds object trees from scene and template files:
@@ -38,6 +40,34 @@ public:
         std::vector<std::string> errors;
         bool ok() const { return errors.empty(); }
         std::string message() const;
+    };
+
+    // A file read and parsed, not yet built: safe to make on any thread.
+    struct Parsed {
+        std::string label;  // the file name, for messages
+        std::optional<DataValue> file;
+        std::string error;  // why there is no file
+    };
+    static Parsed Read(const std::filesystem::path& path);
+
+    // A scene built a root object at a time, for loading over several frames.
+    // The built trees stay dormant; Finish resolves references and hands them
+    // over (or destroys them all on any error). Dropped before Finish, it
+    // destroys what it built.
+    class Staged {
+    public:
+        Staged(DataValue file, std::string label, int sceneId);
+        ~Staged();
+        Staged(const Staged&) = delete;
+        int rootCount() const;
+        int builtCount() const;
+        bool allBuilt() const;
+        void BuildNext();
+        Result Finish();
+
+    private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
     };
 
     static Result Build(const DataValue& file, std::string_view label, int sceneId);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneManager.h"
@@ -209,11 +211,15 @@ TEST_F(SceneFileTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     auto op = SceneManager::LoadSceneAsync("Other");
     op->allowSceneActivation = false;
     float last = -1.0f;
-    for (int i = 0; i < 6; ++i) {
+    // The file is read on another thread: give it up to two seconds.
+    for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
         world.Step();
         EXPECT_GE(op->progress(), last);
         last = op->progress();
+        if (op->progress() < 0.9f) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (int i = 0; i < 3; ++i)
+        world.Step();
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
