@@ -103,7 +103,7 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
                 DataValue(DataValue::Array{std::move(gridCamera), std::move(replayCamera)}));
     objects.push_back(std::move(cameras));
 
-    for (const char* part : {"RaceHUD", "MobileControls", "TrackSurfaces"}) {
+    for (const char* part : {"RaceHUD", "MobileControls", "TrackSurfaces", "RaceSound"}) {
         DataValue placed = DataValue::MakeObject();
         placed.Set("name", part);
         placed.Set("template", part);

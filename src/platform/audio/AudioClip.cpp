@@ -1,10 +1,14 @@
 #include "platform/audio/AudioClip.h"
 
-#include <stb_vorbis.h>
+// Only ov_open_callbacks is used; the header's stdio callback tables would be unused.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -126,28 +130,79 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
     return fail(haveFormat ? "no data chunk" : "no format chunk");
 }
 
+namespace {
+
+// libvorbisfile reads through these from the bytes in memory.
+struct MemoryReader {
+    std::span<const uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    auto* r = static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    std::size_t items = std::min(count, (r->bytes.size() - r->at) / size);
+    std::memcpy(out, r->bytes.data() + r->at, items * size);
+    r->at += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
+                                            : static_cast<ogg_int64_t>(r->bytes.size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(r->bytes.size())) return -1;
+    r->at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->at);
+}
+
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        Fail(error, "not a usable Ogg Vorbis file: too large");
-        return nullptr;
-    }
-    int channels = 0, frequency = 0;
-    short* output = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,
-                                          &frequency, &output);
-    if (frames < 0 || !output) {
-        std::free(output);
+    MemoryReader reader{bytes};
+    OggVorbis_File file;
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
         Fail(error, "not a usable Ogg Vorbis file: it cannot be decoded");
         return nullptr;
     }
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
     std::string why;
-    if (!CheckFormat(channels, frequency, static_cast<std::size_t>(frames), &why)) {
-        std::free(output);
-        Fail(error, "not a usable Ogg Vorbis file: " + why);
+    if (!info || total < 0 ||
+        !CheckFormat(info->channels, static_cast<int>(info->rate), static_cast<std::size_t>(total),
+                     &why)) {
+        ov_clear(&file);
+        Fail(error, "not a usable Ogg Vorbis file: " + (why.empty() ? "no stream" : why));
         return nullptr;
     }
-    std::vector<int16_t> samples(output, output + static_cast<std::size_t>(frames) * channels);
-    std::free(output);
+    const int channels = info->channels;
+    const int frequency = static_cast<int>(info->rate);
+    std::vector<int16_t> samples(static_cast<std::size_t>(total) * channels);
+    std::size_t filled = 0;
+    const std::size_t wanted = samples.size() * sizeof(int16_t);
+    int section = 0;
+    while (filled < wanted) {
+        long got = ov_read(&file, reinterpret_cast<char*>(samples.data()) + filled,
+                           static_cast<int>(std::min<std::size_t>(wanted - filled, 65536)), 0, 2, 1,
+                           &section);
+        if (got == OV_HOLE) continue;  // a gap in the stream: skip it
+        if (got < 0) {
+            ov_clear(&file);
+            Fail(error, "not a usable Ogg Vorbis file: damaged audio data");
+            return nullptr;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ov_clear(&file);
+    samples.resize(filled / sizeof(int16_t) / channels * channels);
     return Create("", channels, frequency, std::move(samples));
 }
 
