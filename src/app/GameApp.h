@@ -14,7 +14,7 @@ public:
     // The scene the game starts in when no --scene is given.
     // Until the career's menus exist, the game opens on a race; its exit leads to
     // the "Menu" scene, which offers the race again.
-    static constexpr const char* kFirstScene = "HarbourRing";
+    static constexpr const char* kFirstScene = "Consent";
     // Frame time of headless runs, seconds: one physics step per frame.
     static constexpr double kHeadlessFrameSeconds = 0.02;
     // How long a headless run of a scene lasts without --seconds.

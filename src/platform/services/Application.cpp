@@ -2,16 +2,22 @@
 
 #include <SDL.h>
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Debug.h"
+
+extern char** environ;
 
 namespace engine {
 
@@ -260,12 +266,24 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     if (State().urlOpener) return State().urlOpener(url);
+    // The desktop's opener runs as a program of its own with the address as its
+    // one argument: no shell ever reads the address.
     std::string text(url);
-    if (SDL_OpenURL(text.c_str()) != 0) {
+    char program[] = "xdg-open";
+    char* argv[] = {program, text.data(), nullptr};
+    pid_t child = 0;
+    int failed = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
+    if (failed != 0) {
         Debug::LogWarning("Application.OpenURL could not open \"" + Printable(url) +
-                          "\": " + SDL_GetError());
+                          "\": cannot start xdg-open (" + std::strerror(failed) + ")");
         return false;
     }
+    // The opener hands the address to the browser and ends; collect it so no
+    // finished process is left behind.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
     return true;
 }
 
