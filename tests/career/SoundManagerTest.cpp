@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
+#include "race/RaceManager.h"
 #include "support/TestWorld.h"
 
 namespace Vantor {
@@ -138,6 +141,28 @@ TEST_F(SoundManagerTest, AOneShotClipHasItsOwnObjectUntilItEnds) {
     ASSERT_EQ(CountObjects("One shot audio"), 1);
     world.StepSeconds(0.6);
     EXPECT_EQ(CountObjects("One shot audio"), 0);
+}
+
+// The race scene's own sound manager: music after the countdown, and the pause
+// mutes everything through the listener.
+TEST_F(SoundManagerTest, TheRaceGetsMusicAfterTheCountdownAndItsPauseMutes) {
+    leanline::RegisterGameComponents();
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HarbourRing", &error)) << error;
+    ASSERT_NE(SoundManager::instance, nullptr);
+    EXPECT_EQ(CountObjects("Background Music"), 0) << "no music before the countdown";
+    auto* race = leanline::RaceManager::instance.get();
+    for (int i = 0; i < 1000 && !race->raceStarted; ++i)
+        world.Step();
+    ASSERT_TRUE(race->raceStarted);
+    world.Step();
+    ASSERT_TRUE(SoundManager::instance->bgmAudio);
+    EXPECT_TRUE(SoundManager::instance->bgmAudio->isPlaying());
+    EXPECT_GE(SoundManager::instance->bgmAudio->clip->length(), 60.0f);
+    race->PauseRace();
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
+    race->PauseRace();
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
 }
