@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "support/ScreenPixels.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -30,14 +31,11 @@ namespace {
 
 using engine::GameObject;
 using engine::Rect;
-using engine::Vector2;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
+using engine::test::Rgb;
 
 class StartupScreenshotTest : public ::testing::Test {
 protected:
@@ -73,21 +71,14 @@ protected:
         return image;
     }
     static Rect ScreenRect(GameObject* go) {
-        auto* rt = go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
-        EXPECT_NE(rt, nullptr);
-        if (!rt) return {};
-        Vector2 c[4];
-        rt->GetWorldCorners(c);
-        return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+        EXPECT_NE(go, nullptr);
+        return engine::test::ScreenRectOf(go);
     }
     static GameObject* Find(const std::string& root, const std::string& name) {
         return Helper::FindChild(GameObject::Find(root), name);
     }
     static Rgb At(const engine::Image& image, float x, float yUp) {
-        int px = std::clamp(static_cast<int>(x), 0, image.width - 1);
-        int py = std::clamp(image.height - 1 - static_cast<int>(yUp), 0, image.height - 1);
-        const std::uint8_t* p = image.pixel(px, py);
-        return {p[0], p[1], p[2]};
+        return engine::test::PixelAt(image, x, yUp);
     }
     // Pixels of a rectangle near a colour, and pixels much brighter than it (text).
     static void Count(const engine::Image& image, const Rect& r, const Rgb& near, int& matching,

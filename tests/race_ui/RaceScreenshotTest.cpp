@@ -30,6 +30,7 @@
 #include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "race_ui/RaceUI.h"
+#include "support/ScreenPixels.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -37,7 +38,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Rect;
-using engine::Vector2;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -45,10 +45,7 @@ constexpr int kHeight = 720;
 // a race needs cost few drawn frames.
 constexpr double kFrameSeconds = 0.1;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
-};
+using engine::test::Rgb;
 
 // What a screen rectangle holds: how bright on average, how many pixels are
 // text-white, how much it varies.
@@ -153,17 +150,10 @@ protected:
     static Rect ScreenRect(const std::string& path) {
         GameObject* go = Object(path);
         EXPECT_NE(go, nullptr) << path;
-        auto* rt = go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
-        if (!rt) return {};
-        Vector2 c[4];
-        rt->GetWorldCorners(c);
-        return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+        return engine::test::ScreenRectOf(go);
     }
     static Rgb At(const engine::Image& image, float x, float yUp) {
-        int px = std::clamp(static_cast<int>(x), 0, image.width - 1);
-        int py = std::clamp(image.height - 1 - static_cast<int>(yUp), 0, image.height - 1);
-        const std::uint8_t* p = image.pixel(px, py);
-        return {p[0], p[1], p[2]};
+        return engine::test::PixelAt(image, x, yUp);
     }
     static Region Measure(const engine::Image& image, const Rect& r) {
         Region out;
