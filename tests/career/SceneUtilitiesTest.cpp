@@ -209,5 +209,27 @@ TEST_F(SceneUtilitiesTest, TheLoadingBarMovesWhileTheNextSceneBuilds) {
         EXPECT_GE(fills[i], fills[i - 1]);
 }
 
+TEST_F(SceneUtilitiesTest, EnableAndDisableEventsAndAKeptObject) {
+    WriteScene("Screen", R"({ "objects": [
+        { "name": "Pause Panel", "active": false, "components": [
+            { "type": "EnableDisableEventHandler", "fields": {
+                "onEnableEvent": [ { "target": "Pause Panel", "component": "EnableDisableEventHandler",
+                                     "method": "SetTimeScale", "argument": 0 } ],
+                "onDisableEvent": [ { "target": "Pause Panel", "component": "EnableDisableEventHandler",
+                                      "method": "SetTimeScale", "argument": 1 } ] } } ] },
+        { "name": "Kept", "components": [ { "type": "DontDestroy" } ] } ] })");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Screen"));
+    GameObject* panel = Helper::FindChild(
+        world.world().RootObjects(engine::SceneManager::GetActiveScene().id)[0], "Pause Panel");
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    panel->SetActive(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Screen"));
+    world.Step();
+    EXPECT_EQ(Count("Kept"), 2) << "the first is kept, the scene brings its own again";
+}
+
 }
 }
