@@ -96,7 +96,9 @@ TEST_F(SoundManagerTest, AtRandomNoTrackPlaysTwiceInARow) {
     std::vector<int> seen(3, 0);
     for (size_t i = 0; i < played.size(); ++i) {
         ++seen[static_cast<size_t>(played[i])];
-        if (i > 0) EXPECT_NE(played[i], played[i - 1]) << "change " << i;
+        if (i > 0) {
+            EXPECT_NE(played[i], played[i - 1]) << "change " << i;
+        }
     }
     for (int n : seen)
         EXPECT_GT(n, 0);

@@ -55,7 +55,7 @@ protected:
         while (SceneManager::GetActiveScene().name != name &&
                engine::Time::unscaledTime() - start < limitSeconds) {
             world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return engine::Time::unscaledTime() - start;
     }
