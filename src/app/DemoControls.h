@@ -6,8 +6,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/ui/Text.h"
 

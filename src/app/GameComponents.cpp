@@ -13,7 +13,7 @@
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/UIMethodRegistry.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "control/InputManager.h"
-#include "platform/core/Engine.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/DataValue.h"
+#include "platform/data/Engine.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "race/DataLoader.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"

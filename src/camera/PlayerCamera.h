@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "race/ChildCameraPosition.h"

@@ -5,7 +5,7 @@
 #include "control/XboxControllerInput.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 

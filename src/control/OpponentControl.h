@@ -5,8 +5,8 @@
 #include "control/SensorRays.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Vector3.h"
 #include "race/RaceRuleSeams.h"
 

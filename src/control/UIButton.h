@@ -2,7 +2,7 @@
 
 #include "control/ButtonAction.h"
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/EventHandlers.h"
 
 namespace leanline {

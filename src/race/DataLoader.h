@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 

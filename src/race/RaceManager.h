@@ -6,9 +6,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 #include "platform/data/TextLineReader.h"
 #include "race/AiDifficulty.h"
 #include "race/RaceRewards.h"

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
 #include "platform/core/World.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Color.h"
 
 namespace leanline {

@@ -7,11 +7,11 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/math/Color.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

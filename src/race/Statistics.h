@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Vector3.h"
 #include "race/Checkpoint.h"
 #include "race/RacerDetails.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 
 namespace leanline {
 

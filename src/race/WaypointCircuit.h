@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "race/RoutePoint.h"

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEvent.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "vehicle/SkidmarkRing.h"
 
 #include "platform/render/Material.h"

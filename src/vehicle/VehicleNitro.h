@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainData.h"

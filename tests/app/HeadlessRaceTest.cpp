@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/GameComponents.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
 #include "race/RaceRules.h"
 #include "race/RaceTestSupport.h"
 #include "support/TempFolder.h"

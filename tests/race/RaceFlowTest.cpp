@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceSceneCheck.h"
 #include "race/RaceTestSupport.h"
 #include "race/TrackNodes.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Application.h"
 #include "race/Checkpoint.h"
 #include "race/RaceTestSupport.h"
 #include "race/TypedPrefs.h"

@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/Prefab.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
-#include "platform/services/Application.h"
 #include "race/RaceSeams.h"
 
 namespace leanline::test {

@@ -15,7 +15,7 @@
 
 #include "BikeDesign.h"
 #include "BikeTemplate.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 namespace {
 bool Write(const std::filesystem::path& file, const std::string& text) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "SoundSynth.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 int main(int argc, char** argv) {
     using leanline::soundsynth::SoundSynth;

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 

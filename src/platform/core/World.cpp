@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 

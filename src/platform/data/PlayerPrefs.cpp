@@ -14,8 +14,8 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 
 namespace engine {
 

@@ -10,12 +10,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -26,7 +27,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

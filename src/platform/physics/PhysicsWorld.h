@@ -71,7 +71,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Adds the physics components to the registry.
-void RegisterPhysicsComponents();
-
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsLink.h"

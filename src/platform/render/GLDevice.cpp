@@ -12,8 +12,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace engine {
 

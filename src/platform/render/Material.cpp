@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/render/Texture2D.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

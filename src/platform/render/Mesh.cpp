@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/math/Mathf.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

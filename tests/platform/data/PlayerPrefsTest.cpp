@@ -7,8 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 #include "support/TempFolder.h"
 
 namespace engine {

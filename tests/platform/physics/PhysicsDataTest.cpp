@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneFile.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/LayerCollisionMatrix.h"

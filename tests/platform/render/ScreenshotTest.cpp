@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/GLTestScene.h"
@@ -27,7 +27,7 @@
 #include "platform/render/ScreenshotCapture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 namespace engine::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 
@@ -53,8 +53,5 @@ private:
     static void Add(ComponentType type);
     static const std::vector<FieldInfo>& NoFields();
 };
-
-// The engine's own components (transform, physics, drawing, sound, UI).
-void RegisterPlatformComponents();
 
 }

@@ -1,15 +1,12 @@
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 
-#include <mutex>
-
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/Prefab.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 
 namespace engine {
 
@@ -21,8 +18,6 @@ Engine::Engine() : previous_(g_engine) {
     g_engine = this;
     Time::Reset();
     SceneManager::Reset();
-    static std::once_flag registered;
-    std::call_once(registered, [] { RegisterPlatformComponents(); });
     Assets::RegisterLoader<Prefab>(&Prefab::Load);
     LayerMask::ResetToDefaults();
     auto layers = Application::assetsPath() / "config" / "layers.json";

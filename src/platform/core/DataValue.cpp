@@ -1,9 +1,9 @@
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/services/QualitySettings.h"
+#include "platform/render/QualitySettings.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 #include <map>
 

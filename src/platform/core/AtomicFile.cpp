@@ -1,4 +1,4 @@
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputUISource.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputUISource.h"
 #include "platform/ui/UITestScene.h"
 #include "support/TestWorld.h"
 

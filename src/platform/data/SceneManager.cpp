@@ -1,13 +1,13 @@
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 
 #include <filesystem>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/data/Engine.h"
 #include "platform/data/SceneFile.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

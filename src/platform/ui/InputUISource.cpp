@@ -1,4 +1,4 @@
-#include "platform/input/InputUISource.h"
+#include "platform/ui/InputUISource.h"
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"

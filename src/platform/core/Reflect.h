@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/DataValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/data/DataValue.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
