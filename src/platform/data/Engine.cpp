@@ -1,6 +1,9 @@
 #include "platform/data/Engine.h"
 
+#include <cassert>
+
 #include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
@@ -15,6 +18,9 @@ Engine* g_engine = nullptr;
 }
 
 Engine::Engine() : previous_(g_engine) {
+    // The modules' components are registered by the program (engine::RegisterPlatformComponents,
+    // at the top of the engine) before any engine exists: scene files name them.
+    assert(ComponentRegistry::Find("Transform") && "RegisterPlatformComponents() first");
     g_engine = this;
     Time::Reset();
     SceneManager::Reset();
