@@ -15,7 +15,10 @@ namespace engine {
 //   one physics step, contact calls); Start for new components; Update;
 //   routines; LateUpdate; drawing; deferred destroys; a pending scene change.
 // The headless runner calls RunFrame with a fixed frame time, so a race plays
-// the same with or without a window.
+// the same with or without a window. It belongs to the data layer because the
+// frame ends with a pending scene change and the engine's life bounds the
+// asset store's; the modules above reach it through Engine::current() and join
+// the frame through EngineModule.
 class Engine {
 public:
     Engine();
