@@ -11,7 +11,8 @@ namespace engine {
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
-    // Components go first, in reverse order, the Transform last.
+    // Components go first, in reverse order, the Transform last; a destructor that
+    // looks up a sibling must not be handed one already gone.
     while (!components_.empty()) {
         components_.pop_back();
         ComponentsChanged();

@@ -138,10 +138,11 @@ private:
     // Forgets the remembered lookups; called whenever components_ or a
     // component's destroy mark changes.
     void ComponentsChanged() const { lookups_.clear(); }
-    // One address per type, the key of the remembered lookups.
+    // One address per type, the key of the remembered lookups (a writable
+    // variable, so no linker folds two types' keys into one).
     template <class T>
     static const void* TypeKey() {
-        static const char key = 0;
+        static char key;
         return &key;
     }
     // Visits this object and its descendants depth first; stops when `visit`
