@@ -22,7 +22,6 @@
 #include "race/SpawnpointContainer.h"
 #include "race/Statistics.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "race/WaypointCircuit.h"
 
 namespace leanline {
@@ -302,7 +301,7 @@ void RaceManager::EndRace(int rank) {
     std::string outcome = "failed";
     if (rank == 1) {
         Debug::Log("Player is on 1st rank");
-        int current = TypedPrefs::Int("SelectedTrack").value_or(0);
+        int current = PlayerPrefs::TryGetInt("SelectedTrack").value_or(0);
         int next = current < std::numeric_limits<int>::max() ? current + 1 : current;
         PlayerPrefs::SetInt("SelectedTrack", next);
         if (next >= 0 && next < static_cast<int>(trackNameKeys.size()))
@@ -317,7 +316,7 @@ void RaceManager::EndRace(int rank) {
 }
 
 void RaceManager::LogLevelEvent(const std::string& outcome) {
-    int level = TypedPrefs::Int("SelectedTrack").value_or(0);
+    int level = PlayerPrefs::TryGetInt("SelectedTrack").value_or(0);
     std::string name = "level_" + std::to_string(level) + "_" + outcome;
     AnalyticsLogger::LogEvent(name, name, outcome);
 }
@@ -361,12 +360,12 @@ void RaceManager::CalculateRaceRewards(int pos) {
         Debug::Log("Reward Currency : " + std::to_string(reward.currency));
     }
     // An unlock the player already has is neither stored nor shown again.
-    if (!reward.vehicleUnlock.empty() && !TypedPrefs::Int(reward.vehicleUnlock)) {
+    if (!reward.vehicleUnlock.empty() && !PlayerPrefs::TryGetInt(reward.vehicleUnlock)) {
         PlayerPrefs::SetInt(reward.vehicleUnlock, 1);
         if (ui) ui->SetRewardText("", reward.vehicleUnlock, "");
         Debug::Log("Reward Vehicle : " + reward.vehicleUnlock);
     }
-    if (!reward.trackUnlock.empty() && !TypedPrefs::Int(reward.trackUnlock)) {
+    if (!reward.trackUnlock.empty() && !PlayerPrefs::TryGetInt(reward.trackUnlock)) {
         PlayerPrefs::SetInt(reward.trackUnlock, 1);
         if (ui) ui->SetRewardText("", "", reward.trackUnlock);
         Debug::Log("Reward Track : " + reward.trackUnlock);

@@ -20,7 +20,6 @@
 #include "race/RaceSeams.h"
 #include "race/RankManager.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "race/WaypointCircuit.h"
 
 namespace leanline {
@@ -369,7 +368,7 @@ void Statistics::CheckForBestTime() {
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     const std::string floatKey = "BestTimeFloat" + scene;
     // A stored best time of the wrong type counts as none.
-    if (!TypedPrefs::Float(floatKey)) WriteBestTime(scene, std::fabs(lapTimeCounter));
+    if (!PlayerPrefs::TryGetFloat(floatKey)) WriteBestTime(scene, std::fabs(lapTimeCounter));
     if (PlayerPrefs::GetFloat(floatKey) > lapTimeCounter) WriteBestTime(scene, lapTimeCounter);
 }
 

@@ -17,7 +17,6 @@
 #include "race/RaceSceneCheck.h"
 #include "race/RaceTestSupport.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -182,15 +181,16 @@ TEST_P(RaceFlowTest, AWholeCircuitRaceFromTheGridToTheResults) {
     EXPECT_EQ(analytics_.events.back().parameterValue, PlayerWins() ? "completed" : "failed");
 
     // What the player keeps.
-    EXPECT_EQ(TypedPrefs::Int("SelectedTrack"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("SelectedTrack"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    EXPECT_EQ(TypedPrefs::Int("CanyonUnlocked"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("CanyonUnlocked"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    EXPECT_EQ(TypedPrefs::Int("Currency"), PlayerWins() ? 500 : 200);
-    EXPECT_EQ(TypedPrefs::Int("Bike_RaptorUnlocked"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Currency"), PlayerWins() ? 500 : 200);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Bike_RaptorUnlocked"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    ASSERT_TRUE(TypedPrefs::Float("BestTimeFloatFlowTrack"));
-    EXPECT_FLOAT_EQ(*TypedPrefs::Float("BestTimeFloatFlowTrack"), player.bestLapCounter);
+    ASSERT_TRUE(engine::PlayerPrefs::TryGetFloat("BestTimeFloatFlowTrack"));
+    EXPECT_FLOAT_EQ(*engine::PlayerPrefs::TryGetFloat("BestTimeFloatFlowTrack"),
+                    player.bestLapCounter);
     EXPECT_EQ(PlayerPrefs::GetString("BestTimeFlowTrack"), player.bestLapTime);
     EXPECT_EQ(world_.log().Contains("Player is on 1st rank"), PlayerWins());
 

@@ -11,7 +11,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/Checkpoint.h"
 #include "race/RaceTestSupport.h"
-#include "race/TypedPrefs.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -202,13 +201,14 @@ TEST_F(StatisticsTest, BestLapTimesAreKeptPerSceneAndOnlyForThePlayer) {
         s.NewLap();
         rival->lapTimeCounter = 1.0f;
         rival->NewLap();
-        EXPECT_EQ(TypedPrefs::Float(std::string("BestTimeFloat") + lap.scene), lap.storedAfter);
+        EXPECT_EQ(engine::PlayerPrefs::TryGetFloat(std::string("BestTimeFloat") + lap.scene),
+                  lap.storedAfter);
         EXPECT_EQ(PlayerPrefs::GetString(std::string("BestTime") + lap.scene),
                   RaceManager::FormatTime(lap.storedAfter));
         EXPECT_EQ(ui_->infos, lap.announced ? std::vector<std::string>{"New best time!"}
                                             : std::vector<std::string>{});
     }
-    EXPECT_EQ(TypedPrefs::Float("BestTimeFloatHarbour"), 40.0f);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetFloat("BestTimeFloatHarbour"), 40.0f);
     EXPECT_FALSE(PlayerPrefs::HasKey("BestTimeFloat"));
 }
 

@@ -47,7 +47,9 @@ Json ToJsonValue(const DataValue& v) {
             return v.AsBool();
         case DataValue::Kind::Number: {
             double n = v.AsNumber();
-            if (std::isfinite(n) && n == std::floor(n) && std::fabs(n) < 9.0e15)
+            // Whole numbers are written without a fraction; -0 keeps its sign.
+            if (std::isfinite(n) && n == std::floor(n) && std::fabs(n) < 9.0e15 &&
+                !(n == 0.0 && std::signbit(n)))
                 return static_cast<long long>(n);
             return n;
         }
@@ -89,7 +91,9 @@ std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* er
 }
 
 std::string DataValue::ToJson(int indent) const {
-    return ToJsonValue(*this).dump(indent);
+    // Text that is not valid UTF-8 is written with replacement characters rather
+    // than refused, so a stray byte in a name cannot stop a file being saved.
+    return ToJsonValue(*this).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string_view DataValue::KindName(Kind kind) {
