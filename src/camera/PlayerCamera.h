@@ -20,6 +20,9 @@ namespace leanline {
 // units, angles in degrees, rates per second.
 class PlayerCamera : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "PlayerCamera";
+
     using CameraMode = leanline::CameraMode;
 
     CameraMode cameraMode = CameraMode::Chase;

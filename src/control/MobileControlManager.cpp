@@ -12,7 +12,8 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Reflect.h"
+#include "race/RacerDriverSeam.h"
 
 namespace leanline {
 
@@ -16,8 +17,11 @@ class PlayerCamera;
 // throttle, brake, steering and nitro into the motorbike on the same object.
 // Also forwards the camera keys to the race camera, the pause key to the race
 // and the respawn key to the respawn service.
-class PlayerControl : public engine::Behaviour {
+class PlayerControl : public engine::Behaviour, public RacerDriverSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "PlayerControl";
+
     InputTypes inputType = InputTypes::Automatic;
     engine::Ref<Motorbike_Controller> bike_controller;
     InputController inputController = InputController::Keyboard;
@@ -36,6 +40,10 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+
+    // RacerDriverSeam
+    RacerDriverKind driverKind() const override { return RacerDriverKind::Player; }
+    void SetDriving(bool on) override { SetEnabled(on); }
 
     // The one path into the motorbike; brake wins over throttle.
     void SendInputs(float accel, float brake, float steer, float handbrake, bool nitro);

@@ -4,7 +4,8 @@
 
 #include "platform/core/Debug.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceLevelSeam.h"
+#include "race/RacePartners.h"
 #include "race/TypedPrefs.h"
 
 namespace leanline {

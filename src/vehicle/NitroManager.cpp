@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "race/RaceManager.h"
 #include "vehicle/VehicleNitro.h"
-#include "vehicle/VehicleSeams.h"
+#include "vehicle/FixedFovCameraSeam.h"
 
 namespace leanline {
 
