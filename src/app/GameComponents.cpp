@@ -25,8 +25,8 @@ void RegisterGameComponents() {
         RegisterRaceUIComponents();
         RegisterComponent<DemoMover>();
         RegisterComponent<DemoControls>();
-        engine::ui::UIMethodRegistry::Register<DemoControls>(
-            DemoControls::kTypeName, "PlaySound", &DemoControls::PlaySound);
+        engine::ui::UIMethodRegistry::Register<DemoControls>(DemoControls::kTypeName, "PlaySound",
+                                                             &DemoControls::PlaySound);
     });
 }
 

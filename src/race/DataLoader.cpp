@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "platform/core/Debug.h"
-#include "race/RaceManager.h"
 #include "race/RaceLevelSeam.h"
+#include "race/RaceManager.h"
 #include "race/RacePartners.h"
 #include "race/TypedPrefs.h"
 

@@ -17,7 +17,6 @@
 #include "race/CheckpointContainer.h"
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
-#include "race/RaceSceneCheck.h"
 #include "race/RaceAdsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceKnockouts.h"
@@ -25,6 +24,7 @@
 #include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
 #include "race/RaceRulesStandIn.h"
+#include "race/RaceSceneCheck.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceUISeam.h"
 #include "race/RacerSpawner.h"
@@ -401,12 +401,14 @@ void RaceManager::SpawnRacers() {
 }
 
 void RaceManager::DisableRacerInput(engine::GameObject& racer) {
-    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->DisableRacerInput(*this, racer);
+    if (auto* standIn = RaceRulesStandIn::Current())
+        return standIn->DisableRacerInput(*this, racer);
     RacerSpawner::DisableRacerInput(racer);
 }
 
 void RaceManager::CalculateEliminationTime() {
-    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->CalculateEliminationTime(*this);
+    if (auto* standIn = RaceRulesStandIn::Current())
+        return standIn->CalculateEliminationTime(*this);
     RaceKnockouts::CalculateEliminationTime(*this);
 }
 

@@ -4,9 +4,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "race/DriftPointController.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
-#include "race/DriftPointController.h"
 #include "race/Statistics.h"
 
 namespace leanline {

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
-#include "race/RaceManager.h"
 #include "race/RaceCameraSeam.h"
+#include "race/RaceManager.h"
 #include "race/RacePartners.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceUISeam.h"

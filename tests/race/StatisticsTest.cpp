@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
 #include "platform/core/SceneManager.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -448,15 +451,14 @@ TEST_F(StatisticsTest, ABodyPassingThroughTheFinishLineTriggerCompletesALap) {
 }
 
 // Who rides the racer: the player's controls or the computer driver, found by
-// their registered names.
+// the kind of driver they are; the control subsystem makes a missing one.
 TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     RegisterGameComponents();
-    RaceSeams::rules = &rules_;
     Statistics& s = *Begin();
-    engine::Component* player = s.gameObject()->AddComponent("PlayerControl");
+    engine::Component* player = s.gameObject()->AddComponent<PlayerControl>();
     ASSERT_TRUE(player);
     s.AIMode();
-    engine::Component* driver = FindComponentByTypeName(*s.gameObject(), "OpponentControl");
+    engine::Component* driver = s.GetComponent<OpponentControl>();
     ASSERT_TRUE(driver);
     EXPECT_FALSE(player->enabled());
     EXPECT_TRUE(driver->enabled());
@@ -472,16 +474,16 @@ TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
             n += c->componentType() && c->componentType()->name == type;
         return n;
     };
-    EXPECT_EQ(count("PlayerControl"), 1);
-    EXPECT_EQ(count("OpponentControl"), 1);
+    EXPECT_EQ(count(PlayerControl::kTypeName), 1);
+    EXPECT_EQ(count(OpponentControl::kTypeName), 1);
 
     // A racer the computer drives is not taken over again, and one without
     // either control stays as it is.
     Statistics* rival = MakeRacer(world_, "Rival", false);
     rival->AIMode();
     rival->PlayerMode();
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "OpponentControl"));
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "PlayerControl"));
+    EXPECT_FALSE(rival->GetComponent<OpponentControl>());
+    EXPECT_FALSE(rival->GetComponent<PlayerControl>());
 }
 
 TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {
