@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "analytics/AnalyticsComponents.h"
 #include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraComponents.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
         RegisterControlComponents();
         RegisterCameraComponents();
         RegisterRaceUIComponents();
+        RegisterAnalyticsComponents();
         RegisterComponent<DemoMover>();
         RegisterComponent<DemoControls>();
         engine::ui::UIMethodRegistry::Register<DemoControls>(DemoControls::kTypeName, "PlaySound",

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "analytics/AnalyticsLogger.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,6 +17,7 @@
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
 #include "race/RaceAdsSeam.h"
+#include "race/RaceAnalyticsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceKnockouts.h"
 #include "race/RacePartners.h"
@@ -329,7 +329,7 @@ void RaceManager::EndRace(int rank) {
 void RaceManager::LogLevelEvent(const std::string& outcome) {
     int level = TypedPrefs::Int("SelectedTrack").value_or(0);
     std::string name = "level_" + std::to_string(level) + "_" + outcome;
-    AnalyticsLogger::LogEvent(name, name, outcome);
+    if (RaceAnalyticsSeam::logEvent) RaceAnalyticsSeam::logEvent(name, name, outcome);
 }
 
 engine::Routine RaceManager::EndRaceRoutine() {

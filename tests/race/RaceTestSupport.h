@@ -200,13 +200,15 @@ struct RealRules : RaceRulesStandIn {
     }
 };
 
-// Records analytics events while it lives.
+// Records analytics events while it lives; registering the game's components
+// connects the race's level events to the analytics logger.
 struct AnalyticsRecorder {
     struct Event {
         std::string name, parameterName, parameterValue;
     };
     std::vector<Event> events;
     AnalyticsRecorder() {
+        RegisterGameComponents();
         AnalyticsLogger::SetSink(
             [this](std::string_view n, std::string_view p, std::string_view v) {
                 events.push_back({std::string(n), std::string(p), std::string(v)});
