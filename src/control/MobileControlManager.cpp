@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
@@ -107,7 +107,7 @@ void MobileControlManager::SetMobileUiButtons() {
                 if (control->camera())
                     click->onClick.AddListener([player] {
                         if (PlayerControl* p = player.get())
-                            if (PlayerCamera* cam = p->camera()) cam->SwitchCameras();
+                            if (ChaseCameraSeam* cam = p->camera()) cam->SwitchCameras();
                     });
                 break;
             case ButtonAction::Pause:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/ChaseCameraSeam.h"
 #include "control/InputTypes.h"
 #include "control/PlayerDriveLaw.h"
 #include "platform/core/Behaviour.h"
@@ -10,7 +11,6 @@
 namespace leanline {
 
 class Motorbike_Controller;
-class PlayerCamera;
 
 // The player's hands on the bike: reads the keyboard, a game pad or the touch
 // controls through the scene's InputManager bindings every frame and writes
@@ -30,8 +30,8 @@ public:
     MobileSteerType mobileSteerType = MobileSteerType::TiltToSteer;
     // Throttle held fully open (the "AutoAcceleration" preference).
     bool autoAcceleration = false;
-    // The race camera, found at start; may be absent.
-    engine::Ref<PlayerCamera> playerCam;
+    // The race's chase camera (a ChaseCameraSeam), found at start; may be absent.
+    engine::Ref<engine::Component> playerCam;
 
     static void Reflect(engine::FieldList<PlayerControl>& f);
 
@@ -54,7 +54,7 @@ public:
 
     // Looks for the race camera once it is not known yet.
     void FindCamera();
-    PlayerCamera* camera() const;
+    ChaseCameraSeam* camera() const;
 
 private:
     void KeyboardControl();

@@ -8,6 +8,8 @@
 
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
+#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +34,7 @@ static_assert(std::is_base_of_v<RaceCameraSeam, CameraManager>);
 static_assert(std::is_base_of_v<RacerVehicleSeam, Motorbike_Controller>);
 static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
 static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
+static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -52,6 +55,7 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<Motorbike_Controller, RacerVehicleSeam>(*world.Create("Bike"));
     ExpectRegisteredAs<PlayerControl, RacerDriverSeam>(*world.Create("Rider"));
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
+    ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
 }
 
 // The race gives a racer a driver of either kind through the maker the control
