@@ -7,7 +7,6 @@
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
 #include "platform/core/SceneManager.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -468,14 +467,14 @@ TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     // One of each, however often it switches.
     s.AIMode();
     s.PlayerMode();
-    auto count = [&](const char* type) {
+    auto count = [&]<class T>() {
         int n = 0;
         for (const auto& c : s.gameObject()->components())
-            n += c->componentType() && c->componentType()->name == type;
+            n += dynamic_cast<T*>(c.get()) != nullptr;
         return n;
     };
-    EXPECT_EQ(count(PlayerControl::kTypeName), 1);
-    EXPECT_EQ(count(OpponentControl::kTypeName), 1);
+    EXPECT_EQ(count.operator()<PlayerControl>(), 1);
+    EXPECT_EQ(count.operator()<OpponentControl>(), 1);
 
     // A racer the computer drives is not taken over again, and one without
     // either control stays as it is.
