@@ -22,6 +22,9 @@ namespace leanline {
 // would otherwise also press a selected button); the button takes the pointer.
 class DemoControls : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DemoControls";
+
     std::vector<engine::Ref<engine::Transform>> targets;  // what the controls can move
     float moveSpeed = 3.0f;                               // m/s at full stick or key
     float areaHalfSize = 8.0f;  // m; targets stay within this square around the origin

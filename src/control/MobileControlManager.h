@@ -14,6 +14,9 @@ class PlayerControl;
 // the scene starts.
 class MobileControlManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "MobileControlManager";
+
     static engine::Ref<MobileControlManager> instance;
 
     engine::Ref<PlayerControl> playerControl;

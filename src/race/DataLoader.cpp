@@ -5,7 +5,8 @@
 #include "platform/core/Debug.h"
 #include "platform/data/PlayerPrefs.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceLevelSeam.h"
+#include "race/RacePartners.h"
 
 namespace leanline {
 

@@ -17,6 +17,9 @@ class WaypointCircuit;
 // point and the computer driver steers towards it. Distances in world units.
 class ProgressTracker : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "ProgressTracker";
+
     engine::Ref<WaypointCircuit> circuit;
     // Distance ahead of the racer's progress at which the tracker point sits.
     float lookAheadForTargetOffset = 20.0f;

@@ -17,7 +17,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/CheckpointContainer.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceSoundSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerDriverSeam.h"
+#include "race/RacerGhostSeam.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/RankManager.h"
 #include "race/TrackNodes.h"
 #include "race/WaypointCircuit.h"
@@ -300,23 +305,21 @@ void Statistics::FinishRace() {
 }
 
 void Statistics::AIMode() {
-    engine::Component* player = FindComponentByTypeName(*gameObject(), "PlayerControl");
-    if (!player) return;
-    player->SetEnabled(false);
-    if (engine::Component* driver = FindComponentByTypeName(*gameObject(), "OpponentControl"))
-        driver->SetEnabled(true);
-    else
-        gameObject()->AddComponent("OpponentControl");
+    HandOver(RacerDriverKind::Player, RacerDriverKind::Computer);
 }
 
 void Statistics::PlayerMode() {
-    engine::Component* driver = FindComponentByTypeName(*gameObject(), "OpponentControl");
-    if (!driver) return;
-    driver->SetEnabled(false);
-    if (engine::Component* player = FindComponentByTypeName(*gameObject(), "PlayerControl"))
-        player->SetEnabled(true);
+    HandOver(RacerDriverKind::Computer, RacerDriverKind::Player);
+}
+
+void Statistics::HandOver(RacerDriverKind from, RacerDriverKind to) {
+    RacerDriverSeam* current = RacerDriverSeam::Find(*gameObject(), from);
+    if (!current) return;
+    current->SetDriving(false);
+    if (RacerDriverSeam* next = RacerDriverSeam::Find(*gameObject(), to))
+        next->SetDriving(true);
     else
-        gameObject()->AddComponent("PlayerControl");
+        RacerDriverSeam::Add(*gameObject(), to);
 }
 
 void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {

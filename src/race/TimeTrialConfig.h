@@ -11,6 +11,9 @@ namespace leanline {
 // removes itself once the race has started.
 class TimeTrialConfig : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TimeTrialConfig";
+
     // The start routine is running or has run.
     bool runningRoutine = false;
 

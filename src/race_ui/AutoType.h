@@ -16,6 +16,9 @@ namespace leanline {
 // done it sets the game running again and raises `OnTextTypingEnd`.
 class AutoType : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "AutoType";
+
     float letterPause = 0.2f;  // real seconds after each character
     engine::AssetRef<engine::AudioClip> sound;
     engine::Ref<engine::ui::Text> T;

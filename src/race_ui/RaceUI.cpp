@@ -17,6 +17,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
+#include "race/RaceReplayProgressSeam.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "race_ui/DelayedCounter.h"

@@ -11,8 +11,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "race/RaceDriftInfoSeam.h"
+#include "race/RaceStandingsSeam.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 
@@ -28,6 +29,9 @@ class RaceUI : public engine::Behaviour,
                public RaceStandingsSeam,
                public RaceDriftInfoSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "RaceUI";
+
     using Text = engine::Ref<engine::ui::Text>;
     using Image = engine::Ref<engine::ui::Image>;
     using Panel = engine::Ref<engine::GameObject>;

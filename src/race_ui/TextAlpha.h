@@ -11,6 +11,9 @@ namespace leanline {
 // 2 / fadeSpeed seconds).
 class TextAlpha : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TextAlpha";
+
     float fadeSpeed = 2.0f;
     engine::Ref<engine::ui::Text> text;
 

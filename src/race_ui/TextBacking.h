@@ -14,6 +14,9 @@ namespace leanline {
 // box on screen. Both default to the graphics on the same object.
 class TextBacking : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TextBacking";
+
     engine::Ref<engine::ui::Text> text;
     engine::Ref<engine::ui::Image> plate;
     // The plate's opacity while the text is fully opaque, 0..1.

@@ -23,6 +23,9 @@ class VehicleNitro;
 // Amounts are meter units; rates per second.
 class NitroManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "NitroManager";
+
     static engine::Ref<NitroManager> Instance;
 
     engine::KeyCode key = engine::KeyCode::N;

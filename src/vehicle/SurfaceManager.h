@@ -13,6 +13,9 @@ namespace leanline {
 // wheel, by terrain texture and by physics material. One per scene.
 class SurfaceManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "SurfaceManager";
+
     std::vector<TerrainSurface> terrainSurfaceTypes;
     std::vector<PhysicMaterialSurface> physicMaterialSurface;
 

@@ -17,6 +17,9 @@ namespace leanline {
 // afterburner effects and plays its sound.
 class VehicleNitro : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "VehicleNitro";
+
     enum class Mode : int { Acceleration = 0, Impulse = 1 };
 
     Mode mode = Mode::Acceleration;

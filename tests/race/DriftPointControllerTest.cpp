@@ -8,7 +8,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "race/DriftPointController.h"
-#include "race/RaceRuleSeams.h"
+#include "race/RaceDriftInfoSeam.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"

@@ -55,7 +55,7 @@ protected:
     RaceFlowTest() {
         assets_.Write("scenes/FlowTrack.json", kFlowTrack);
         engine::Application::SetAssetsPath(assets_.path());
-        RaceSeams::askForReview = [this] { ++reviews_; };
+        RaceReviewSeam::askForReview = [this] { ++reviews_; };
     }
 
     bool PlayerWins() const { return GetParam(); }

@@ -378,7 +378,7 @@ TEST_F(RaceManagerTest, FinishScreenThenCompleteRewardsReviewAndAdvertOnTheirSec
     auto* ads = world_.Create("Ads")->AddComponent<FakeAds>();
     auto* replay = track.race->gameObject()->AddComponent<FakeReplay>();
     int reviews = 0;
-    RaceSeams::askForReview = [&] { ++reviews; };
+    RaceReviewSeam::askForReview = [&] { ++reviews; };
     track.race->raceRewards = {{500, "", ""}, {200, "", ""}};
     world_.Step();
     replay->recording = true;

@@ -5,8 +5,10 @@
 
 #include "app/GameComponents.h"
 #include "platform/core/Application.h"
-#include "platform/data/PlayerPrefs.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
 #include "platform/data/SceneManager.h"
+#include "platform/data/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/Checkpoint.h"
@@ -448,15 +450,14 @@ TEST_F(StatisticsTest, ABodyPassingThroughTheFinishLineTriggerCompletesALap) {
 }
 
 // Who rides the racer: the player's controls or the computer driver, found by
-// their registered names.
+// the kind of driver they are; the control subsystem makes a missing one.
 TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     RegisterGameComponents();
-    RaceSeams::rules = &rules_;
     Statistics& s = *Begin();
-    engine::Component* player = s.gameObject()->AddComponent("PlayerControl");
+    engine::Component* player = s.gameObject()->AddComponent<PlayerControl>();
     ASSERT_TRUE(player);
     s.AIMode();
-    engine::Component* driver = FindComponentByTypeName(*s.gameObject(), "OpponentControl");
+    engine::Component* driver = s.GetComponent<OpponentControl>();
     ASSERT_TRUE(driver);
     EXPECT_FALSE(player->enabled());
     EXPECT_TRUE(driver->enabled());
@@ -466,22 +467,22 @@ TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     // One of each, however often it switches.
     s.AIMode();
     s.PlayerMode();
-    auto count = [&](const char* type) {
+    auto count = [&]<class T>() {
         int n = 0;
         for (const auto& c : s.gameObject()->components())
-            n += c->componentType() && c->componentType()->name == type;
+            n += dynamic_cast<T*>(c.get()) != nullptr;
         return n;
     };
-    EXPECT_EQ(count("PlayerControl"), 1);
-    EXPECT_EQ(count("OpponentControl"), 1);
+    EXPECT_EQ(count.operator()<PlayerControl>(), 1);
+    EXPECT_EQ(count.operator()<OpponentControl>(), 1);
 
     // A racer the computer drives is not taken over again, and one without
     // either control stays as it is.
     Statistics* rival = MakeRacer(world_, "Rival", false);
     rival->AIMode();
     rival->PlayerMode();
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "OpponentControl"));
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "PlayerControl"));
+    EXPECT_FALSE(rival->GetComponent<OpponentControl>());
+    EXPECT_FALSE(rival->GetComponent<PlayerControl>());
 }
 
 TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {

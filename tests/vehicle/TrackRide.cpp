@@ -15,7 +15,7 @@
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
-#include "race/RaceSeams.h"
+#include "race/RacerDriverSeam.h"
 
 namespace leanline::test {
 
@@ -103,8 +103,8 @@ Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int 
     lastSegment_ = index;
     if (!go) return nullptr;
     // The test is the rider: the template's own drivers stand aside.
-    for (const char* driver : {"PlayerControl", "OpponentControl"})
-        if (engine::Component* c = FindComponentByTypeName(*go, driver)) c->SetEnabled(false);
+    for (RacerDriverKind kind : {RacerDriverKind::Player, RacerDriverKind::Computer})
+        if (RacerDriverSeam* driver = RacerDriverSeam::Find(*go, kind)) driver->SetDriving(false);
     return go->GetComponent<Motorbike_Controller>();
 }
 
