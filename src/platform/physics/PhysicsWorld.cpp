@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 #include <string>
 
