@@ -32,6 +32,7 @@ struct GLMesh : GpuResource {
     ~GLMesh() override;
 };
 
+// A material texture or a UI image.
 struct GLTexture : GpuResource {
     gl::GLuint id = 0;
     std::uint64_t version = 0;
@@ -40,6 +41,7 @@ struct GLTexture : GpuResource {
     ~GLTexture() override;
 };
 
+// A render texture: framebuffer, colour texture and, when asked for, a depth buffer.
 struct GLTarget : GpuResource {
     gl::GLuint fbo = 0, color = 0, depth = 0;
     int generation = -1;
