@@ -1,8 +1,8 @@
 #include "career/Consent.h"
 
 #include "career/LinkSettings.h"
-#include "platform/core/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "race/PreferenceKeys.h"
 
 namespace leanline {
@@ -15,8 +15,7 @@ void Consent::Start() {
 engine::Routine Consent::StartRoutine() {
     co_await engine::WaitForSeconds(kStartDelaySeconds);
     const auto& key = PreferenceKeys::ConsentGiven;
-    if (engine::PlayerPrefs::HasKey(key.name) &&
-        engine::PlayerPrefs::GetInt(key.name, key.absent) == 1) {
+    if (engine::PlayerPrefs::TryGetInt(key.name).value_or(key.absent) == 1) {
         GiveConsent(true);
         LoadNextScene();
     } else if (consentDialog) {

@@ -5,7 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -13,6 +13,7 @@ namespace leanline {
 // given, it passes straight on to the splash screen.
 class Consent : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "Consent";
     // Empty: the privacy policy address of assets/config/links.json.
     std::string privacyLink;
     std::string nextSceneName = "SplashScreen";

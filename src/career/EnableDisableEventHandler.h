@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/UIEvent.h"
 
 namespace leanline {
@@ -10,6 +10,7 @@ namespace leanline {
 // (a panel that pauses the game while it is shown).
 class EnableDisableEventHandler : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "EnableDisableEventHandler";
     engine::ui::UIEvent<> onEnableEvent;
     engine::ui::UIEvent<> onDisableEvent;
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/data/AtomicFile.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 
 namespace leanline {
 

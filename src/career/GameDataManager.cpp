@@ -4,8 +4,8 @@
 #include <string>
 
 #include "career/GameDataFileHandler.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 
 namespace leanline {
 

@@ -1,8 +1,8 @@
 #include "career/LinkSettings.h"
 
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Debug.h"
-#include "platform/data/DataValue.h"
-#include "platform/services/Application.h"
 
 namespace leanline {
 

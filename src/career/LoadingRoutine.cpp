@@ -1,6 +1,6 @@
 #include "career/LoadingRoutine.h"
 
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 
 namespace leanline {
 

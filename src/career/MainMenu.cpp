@@ -1,13 +1,13 @@
 #include "career/MainMenu.h"
 
-#include "analytics/AnalyticsLogger.h"
 #include "career/GameDataManager.h"
 #include "career/LinkSettings.h"
 #include "career/ScreenFader.h"
 #include "career/StartupAds.h"
+#include "platform/core/Application.h"
 #include "platform/input/Input.h"
-#include "platform/services/Application.h"
 #include "platform/ui/NumberFormat.h"
+#include "race/RaceAnalyticsSeam.h"
 
 namespace leanline {
 
@@ -36,7 +36,8 @@ void MainMenu::PlayBtnClick() {
 }
 
 void MainMenu::RateUsBtnClick() {
-    AnalyticsLogger::LogEvent("rate_us_main_menu", "", "");
+    // The analytics channel the analytics subsystem installs; none: dropped.
+    if (RaceAnalyticsSeam::logEvent) RaceAnalyticsSeam::logEvent("rate_us_main_menu", "", "");
     if (!storeAppPageUrl_.empty())
         LinkSettings::OpenWebAddress(storeAppPageUrl_ + engine::Application::identifier());
 }

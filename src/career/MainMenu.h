@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -16,6 +16,7 @@ namespace leanline {
 // the back button (Escape), and the career coin balance.
 class MainMenu : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "MainMenu";
     std::string nextSceneName;
     // Empty: the address of assets/config/links.json.
     std::string moreAppsUrl;

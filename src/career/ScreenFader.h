@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/services/Tween.h"
 #include "platform/ui/Image.h"
 
@@ -17,6 +17,7 @@ namespace leanline {
 // fade starts.
 class ScreenFader : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "ScreenFader";
     // The overlay; its colour's alpha is the fade level, its red, green and blue
     // stay as authored.
     engine::Ref<engine::ui::Image> _image;

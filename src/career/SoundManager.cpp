@@ -25,9 +25,8 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::SetVolume() {
     const auto& key = leanline::PreferenceKeys::MasterVolume;
-    engine::AudioListener::SetVolume(engine::PlayerPrefs::HasKey(key.name)
-                                         ? engine::PlayerPrefs::GetFloat(key.name, key.absent)
-                                         : key.absent);
+    engine::AudioListener::SetVolume(
+        engine::PlayerPrefs::TryGetFloat(key.name).value_or(key.absent));
 }
 
 void SoundManager::SetListenerVolume(float volume) {

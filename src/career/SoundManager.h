@@ -8,10 +8,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Vector3.h"
-#include "race/RaceSeams.h"
+#include "race/RaceSoundSeam.h"
 
 namespace Vantor {
 
@@ -52,6 +52,7 @@ struct AdditionalGameSounds {
 // playlist and the race's short sounds. One per scene, published in `instance`.
 class SoundManager : public engine::Behaviour, public leanline::RaceSoundSeam {
 public:
+    static constexpr const char* kTypeName = "SoundManager";
     static inline SoundManager* instance = nullptr;
 
     // Emitter of the short sounds; the object's own source when unset.

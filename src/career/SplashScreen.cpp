@@ -1,9 +1,9 @@
 #include "career/SplashScreen.h"
 
 #include "career/StartupAds.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 
 namespace leanline {
 

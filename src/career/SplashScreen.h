@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -11,6 +11,7 @@ namespace leanline {
 // in the background.
 class SplashScreen : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "SplashScreen";
     std::string nextSceneName = "MainMenu";
     float startingDelay = 2.0f;  // seconds of game time
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIEvent.h"
 
@@ -11,6 +11,7 @@ namespace leanline {
 // Raises scene-authored calls whenever a toggle turns on (never when it turns off).
 class ToggleOnClick : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "ToggleOnClick";
     // Optional: the toggle on the same object when unset.
     engine::Ref<engine::ui::Toggle> thisToggle;
     engine::ui::UIEvent<> onClick;

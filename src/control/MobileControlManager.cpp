@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
@@ -11,13 +11,15 @@
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "race/PreferenceKeys.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 
 namespace {
-constexpr const char* kControlTypeKey = "MobileControlType";
+constexpr std::string_view kControlTypeKey = PreferenceKeys::MobileControlType.name;
 }
 
 engine::Ref<MobileControlManager> MobileControlManager::instance;
@@ -25,7 +27,7 @@ engine::Ref<MobileControlManager> MobileControlManager::instance;
 void MobileControlManager::Awake() {
     instance = this;
     if (!engine::PlayerPrefs::HasKey(kControlTypeKey))
-        engine::PlayerPrefs::SetString(kControlTypeKey, "Touch");
+        engine::PlayerPrefs::SetString(kControlTypeKey, PreferenceKeys::MobileControlType.absent);
 }
 
 void MobileControlManager::OnDestroy() {
@@ -106,7 +108,7 @@ void MobileControlManager::SetMobileUiButtons() {
                 if (control->camera())
                     click->onClick.AddListener([player] {
                         if (PlayerControl* p = player.get())
-                            if (PlayerCamera* cam = p->camera()) cam->SwitchCameras();
+                            if (ChaseCameraSeam* cam = p->camera()) cam->SwitchCameras();
                     });
                 break;
             case ButtonAction::Pause:

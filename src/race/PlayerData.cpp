@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "platform/data/PlayerPrefs.h"
-#include "race/TypedPrefs.h"
+#include "race/PreferenceKeys.h"
 
 namespace leanline {
 
 namespace {
 
-constexpr const char* kCurrencyKey = "Currency";
+constexpr std::string_view kCurrencyKey = PreferenceKeys::Currency.name;
 
 // Balances stop at the ends of the stored int range instead of wrapping round.
 int ClampedSum(std::int64_t a, std::int64_t b) {
@@ -23,7 +23,7 @@ int ClampedSum(std::int64_t a, std::int64_t b) {
 }
 
 void PlayerData::AddCurrency(int amount) {
-    currency = ClampedSum(TypedPrefs::Int(kCurrencyKey).value_or(currency), amount);
+    currency = ClampedSum(engine::PlayerPrefs::TryGetInt(kCurrencyKey).value_or(currency), amount);
     SaveCurrency();
 }
 
@@ -37,7 +37,7 @@ void PlayerData::SaveCurrency() {
 }
 
 void PlayerData::LoadCurrency() {
-    if (auto stored = TypedPrefs::Int(kCurrencyKey)) {
+    if (auto stored = engine::PlayerPrefs::TryGetInt(kCurrencyKey)) {
         currency = *stored;
         return;
     }

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
@@ -16,7 +16,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "race/DriftPointController.h"
+#include "race/PreferenceKeys.h"
 #include "race/RaceManager.h"
+#include "race/RaceReplayProgressSeam.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "race_ui/DelayedCounter.h"
@@ -231,7 +233,7 @@ std::string RaceUI::GetPrevLapTime() const {
 }
 
 std::string RaceUI::GetBestLapTime() const {
-    std::string key = "BestTime" + engine::SceneManager::GetActiveScene().name;
+    std::string key = PreferenceKeys::BestTime.For(engine::SceneManager::GetActiveScene().name);
     if (engine::PlayerPrefs::HasKey(key)) return "Best " + engine::PlayerPrefs::GetString(key);
     return "Best --:--:--";
 }
@@ -601,7 +603,7 @@ void RaceUI::Restart() {
 void RaceUI::Next() {
     RaceManager* race = RaceManager::instance.get();
     if (race && race->_raceState == RaceState::Paused) PauseResume();
-    engine::PlayerPrefs::SetInt("VEHICLE_SELECT", 1);
+    engine::PlayerPrefs::SetInt(PreferenceKeys::VehicleSelect.name, 1);
     LeaveTo(menuScene);
 }
 

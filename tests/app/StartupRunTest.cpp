@@ -5,8 +5,8 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "career/GameDataFileHandler.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/services/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Application.h"
 #include "support/TempFolder.h"
 
 namespace leanline {

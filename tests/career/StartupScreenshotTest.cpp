@@ -16,7 +16,7 @@
 #include "career/GameDataManager.h"
 #include "career/Helper.h"
 #include "career/MainMenu.h"
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"

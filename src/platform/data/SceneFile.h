@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 

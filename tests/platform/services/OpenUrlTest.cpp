@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
 #include "support/TempFolder.h"
 
 namespace engine {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace leanline::soundsynth {
+
+// One sound file the tool writes.
+struct SoundAssetFile {
+    std::filesystem::path path;  // relative to the assets folder
+    std::vector<std::uint8_t> bytes;
+    double seconds = 0.0;  // length of the sound
+};
+
+// Every sound as audio/<Name>.wav: the two engine loops, the nitro burn, three
+// crash impacts, the skid loops for road and grass and the race's signal sounds;
+// and the three race music loops as audio/RaceMusic1..3.ogg (Ogg Vorbis, mono
+// 22050 Hz). The same code always gives the same bytes.
+std::vector<SoundAssetFile> BuildSoundAssets();
+
+}
