@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Debug.h"
 
@@ -261,12 +265,28 @@ bool Application::OpenURL(std::string_view url) {
     }
     if (State().urlOpener) return State().urlOpener(url);
     std::string text(url);
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The desktop's opener gets the address as its one argument, never through
+    // a shell, so nothing in it is interpreted.
+    char program[] = "xdg-open";
+    char* argv[] = {program, text.data(), nullptr};
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, ::environ); error != 0) {
+        Debug::LogWarning("Application.OpenURL could not open \"" + Printable(url) +
+                          "\": " + std::strerror(error));
+        return false;
+    }
+    // Reaped in the background: the opener may wait for the browser.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+#else
     if (SDL_OpenURL(text.c_str()) != 0) {
         Debug::LogWarning("Application.OpenURL could not open \"" + Printable(url) +
                           "\": " + SDL_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {

@@ -1,0 +1,17 @@
+#include "platform/services/PloverAdsSdk.h"
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/services/DesktopPloverAdsSdk.h"
+
+namespace engine {
+
+PloverAdsSdk* PloverAdsSdk::Get() {
+    Engine* engine = Engine::current();
+    if (!engine) return nullptr;
+    if (auto* sdk = engine->GetModule<PloverAdsSdk>()) return sdk;
+    return engine->AddModule<PloverAdsSdk>(std::make_unique<DesktopPloverAdsSdk>());
+}
+
+}
