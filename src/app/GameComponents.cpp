@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ads/AdsComponents.h"
 #include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
                                                      &MenuSceneActions::Quit);
         UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
                                                  &DemoControls::PlaySound);
+        RegisterAdsComponents();
         RaceRules::Install();
     });
 }
