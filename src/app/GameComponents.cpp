@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ads/AdsComponents.h"
+#include "analytics/AnalyticsComponents.h"
 #include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraManager.h"
@@ -101,6 +102,7 @@ void RegisterGameComponents() {
         UIMethodRegistry::Register<DemoControls>("DemoControls", "PlaySound",
                                                  &DemoControls::PlaySound);
         RegisterAdsComponents();
+        RegisterAnalyticsComponents();
         RaceRules::Install();
     });
 }
