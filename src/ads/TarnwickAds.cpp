@@ -155,9 +155,9 @@ const Scene* TarnwickAds::SceneAt(int sceneIndex) const {
     return &scenes[static_cast<std::size_t>(sceneIndex)];
 }
 
-void TarnwickAds::LoadIdsFromServer() {
+void TarnwickAds::LoadIdsFromServer(double timeOutSeconds) {
     std::string text = ServerCommunicator::GetNetworkIdsJson(
-        bundleIdentifier, std::string(engine::EnumName(platform)));
+        bundleIdentifier, std::string(engine::EnumName(platform)), timeOutSeconds);
     if (text.empty()) return;
     AdRemoteSettings settings{stopShowingAds, adShowMechanism, scenes, adIds};
     std::string problem;

@@ -8,6 +8,7 @@
 #include "ads/AdNetworkBase.h"
 #include "ads/AdTypes.h"
 #include "ads/RewardedListeners.h"
+#include "ads/ServerCommunicator.h"
 #include "platform/core/Behaviour.h"
 #include "race/RaceSeams.h"
 
@@ -69,8 +70,9 @@ public:
     bool IsInterstitialLoaded(int sceneIndex);
     bool IsRewardedVideoLoaded(int sceneIndex);
 
-    // Fetch and apply the service's configuration (nothing without a service).
-    void LoadIdsFromServer();
+    // Fetch and apply the service's configuration (nothing without a service),
+    // waiting at most `timeOutSeconds`.
+    void LoadIdsFromServer(double timeOutSeconds = ServerCommunicator::SERVER_REQUEST_TIME_OUT);
     std::string GenerateAppDataJson() const;
     std::string SyncApp();
     void CreateAdapters();
