@@ -29,7 +29,8 @@ protected:
                       {"Second", {}, "https://store.example/second"}};
         panel->randomShow = randomShow;
         panel->appNameText = world.Create("Name", go)->AddComponent<engine::ui::Text>();
-        panel->urlOpenerBtn = button = world.Create("Button", go)->AddComponent<engine::ui::Button>();
+        panel->urlOpenerBtn = button =
+            world.Create("Button", go)->AddComponent<engine::ui::Button>();
         return panel;
     }
 

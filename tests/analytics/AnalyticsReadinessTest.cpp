@@ -46,10 +46,9 @@ TEST_F(AnalyticsReadinessTest, EventsBeforeTheCheckSucceedsAreLostNotQueued) {
     EXPECT_TRUE(sdk->events.empty());
     AnalyticsLogger::LogEvent("level_1_completed", "level_1_completed", "completed");
     AnalyticsLogger::LogEvent("inapp_review_flow_completed");
-    EXPECT_EQ(sdk->events,
-              (std::vector<ScriptedAnalyticsSdk::Event>{
-                  {"level_1_completed", "level_1_completed", "completed", true},
-                  {"inapp_review_flow_completed", "", "", false}}));
+    EXPECT_EQ(sdk->events, (std::vector<ScriptedAnalyticsSdk::Event>{
+                               {"level_1_completed", "level_1_completed", "completed", true},
+                               {"inapp_review_flow_completed", "", "", false}}));
 }
 
 TEST_F(AnalyticsReadinessTest, AFailedCheckIsLoggedAndLeavesAnalyticsOff) {

@@ -23,7 +23,8 @@ namespace {
 std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line));
     return out;
 }
 
@@ -40,7 +41,8 @@ TEST(AnalyticsEventLogTest, BothChannelsAppendOneLinePerEvent) {
     EXPECT_EQ(lines[0]["name"], "pause_level");
     EXPECT_TRUE(lines[0]["parameter"].is_null());
     EXPECT_EQ(lines[1]["channel"], "sdk");
-    EXPECT_EQ(lines[1]["parameter"], (nlohmann::json{{"name", "level_2_started"}, {"value", "started"}}));
+    EXPECT_EQ(lines[1]["parameter"],
+              (nlohmann::json{{"name", "level_2_started"}, {"value", "started"}}));
     EXPECT_TRUE(lines[2]["parameter"].is_null());
     std::string time = lines[0]["time"];
     EXPECT_EQ(time.size(), 24u) << time;  // 2026-12-25T11:57:32.120Z
@@ -71,7 +73,8 @@ TEST(AnalyticsEventLogTest, TheDependencyCheckReportsFromAnotherThread) {
         from = std::this_thread::get_id();
         done = true;
     });
-    for (int i = 0; i < 400 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 400 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(done);
     EXPECT_EQ(status, DependencyStatus::Available);
     EXPECT_NE(from, std::this_thread::get_id());

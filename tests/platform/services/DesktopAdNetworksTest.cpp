@@ -126,7 +126,9 @@ TEST_F(DesktopAdNetworksTest, ASkippedRewardedVideoGivesNoRewardAndAWatchedOneDo
     auto* desktop = static_cast<DesktopKestrelAdsSdk*>(sdk);
     std::vector<KestrelShowCompletionState> ends;
     KestrelShowListener listener;
-    listener.complete = [&](const std::string&, KestrelShowCompletionState s) { ends.push_back(s); };
+    listener.complete = [&](const std::string&, KestrelShowCompletionState s) {
+        ends.push_back(s);
+    };
 
     for (bool watch : {false, true}) {
         sdk->Load("Rewarded_Android");
@@ -139,8 +141,9 @@ TEST_F(DesktopAdNetworksTest, ASkippedRewardedVideoGivesNoRewardAndAWatchedOneDo
         world.Step();
         EXPECT_FALSE(desktop->presenter().panelShown());
     }
-    EXPECT_EQ(ends, (std::vector<KestrelShowCompletionState>{KestrelShowCompletionState::Skipped,
-                                                             KestrelShowCompletionState::Completed}));
+    EXPECT_EQ(ends,
+              (std::vector<KestrelShowCompletionState>{KestrelShowCompletionState::Skipped,
+                                                       KestrelShowCompletionState::Completed}));
     bool failed = false;
     listener.failure = [&](const std::string&, KestrelShowError e, const std::string&) {
         failed = e == KestrelShowError::NotReady;
