@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ads/ServerCommunicator.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 #include "platform/services/DesktopAdSettings.h"
 #include "platform/services/HttpClient.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace TarnwickStudio {
 

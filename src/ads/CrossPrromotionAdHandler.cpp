@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
-#include "platform/services/Application.h"
 
 namespace TarnwickStudio {
 

@@ -31,6 +31,7 @@ struct CrossPromotionAd {
 // switching every few seconds. Only http and https pages are opened.
 class CrossPrromotionAdHandler final : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "CrossPrromotionAdHandler";
     std::vector<CrossPromotionAd> ads;
     int adIndexToShow = 0;
     bool randomShow = true;

@@ -13,6 +13,7 @@ namespace TarnwickStudio {
 // without playing the game.
 class Demo final : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "Demo";
     static constexpr const char* kRewardLine = "Rewarded Video Completed! Here is the Reward!";
 
     engine::Ref<engine::ui::InputField> sceneIndexInput;

@@ -13,6 +13,7 @@ namespace TarnwickStudio {
 // each to the Heron adapter.
 class HeronAdsEventListener final : public engine::Behaviour, public engine::HeronEventReceiver {
 public:
+    static constexpr const char* kTypeName = "HeronAdsEventListener";
     static constexpr const char* kObjectName = "HeronAdsEventListener";
 
     std::function<void(const std::string&)> handler;

@@ -10,7 +10,7 @@
 #include "ads/RewardedListeners.h"
 #include "ads/ServerCommunicator.h"
 #include "platform/core/Behaviour.h"
-#include "race/RaceSeams.h"
+#include "race/RaceAdsSeam.h"
 
 namespace TarnwickStudio {
 
@@ -24,6 +24,7 @@ namespace TarnwickStudio {
 // race pause and race end, 4 race start from the race set-up menu).
 class TarnwickAds final : public engine::Behaviour, public leanline::RaceAdsSeam {
 public:
+    static constexpr const char* kTypeName = "TarnwickAds";
     static constexpr const char* CURRENT_VERSION = "1.0.3";
     static inline TarnwickAds* Instance = nullptr;
 

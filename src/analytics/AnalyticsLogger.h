@@ -15,6 +15,7 @@ namespace leanline {
 // a failed check is logged once and leaves analytics off for the run.
 class AnalyticsLogger : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "AnalyticsLogger";
     using Sink = std::function<void(std::string_view name, std::string_view parameterName,
                                     std::string_view parameterValue)>;
 

@@ -9,31 +9,25 @@
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/services/StoreReviewSdk.h"
-#include "race/RaceSeams.h"
 
 namespace leanline {
 
 InAppReviewManager::~InAppReviewManager() {
-    if (instance_ == this) {
-        instance_ = nullptr;
-        RaceSeams::askForReview = nullptr;
-    }
+    if (instance_ == this) instance_ = nullptr;
 }
 
 void InAppReviewManager::Start() {
     if (instance_) return;
     instance_ = this;
     if (engine::World* world = engine::World::current()) world->DontDestroyOnLoad(*gameObject());
-    // The race asks for a review at the end of every race.
-    RaceSeams::askForReview = [] {
-        if (instance_) instance_->AskForReview();
-    };
 }
 
 void InAppReviewManager::OnDestroy() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
-    RaceSeams::askForReview = nullptr;
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void InAppReviewManager::RequestReview() {
+    if (instance_) instance_->AskForReview();
 }
 
 void InAppReviewManager::AskForReview() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -12,6 +12,7 @@ namespace leanline {
 // registers and survives scene changes; later copies stay inert.
 class InAppReviewManager final : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "InAppReviewManager";
     static constexpr const char* kAskedKey = "IN_APP_REVIEW_ASKED";
     static InAppReviewManager* Instance() { return instance_; }
 
@@ -26,6 +27,9 @@ public:
     void OnDestroy() override;
 
     void AskForReview();
+    // The registered manager's AskForReview; nothing while none is registered.
+    // The race asks through this at the end of every race.
+    static void RequestReview();
 
 private:
     engine::Routine ReviewRoutine();

@@ -5,7 +5,7 @@
 #include "ads/AdsTestSupport.h"
 #include "ads/Demo.h"
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"

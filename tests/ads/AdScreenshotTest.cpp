@@ -11,7 +11,7 @@
 
 #include "app/GameComponents.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"

@@ -6,7 +6,7 @@
 
 #include "ads/AdNetworkBase.h"
 #include "ads/TarnwickAds.h"
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 #include "platform/services/ScriptedHeronAdsSdk.h"
 #include "platform/services/ScriptedKestrelAdsSdk.h"
 #include "platform/services/ScriptedPloverAdsSdk.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "ads/CrossPrromotionAdHandler.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Application.h"
 #include "support/TestWorld.h"
 
 namespace TarnwickStudio {

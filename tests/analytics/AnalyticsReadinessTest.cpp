@@ -6,11 +6,12 @@
 #include "analytics/AnalyticsLogger.h"
 #include "analytics/CareerAnalytics.h"
 #include "analytics/InAppReviewManager.h"
+#include "app/GameComponents.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/services/ScriptedAnalyticsSdk.h"
 #include "platform/services/ScriptedCustomAnalytics.h"
 #include "platform/services/ScriptedStoreReviewSdk.h"
-#include "race/RaceSeams.h"
+#include "race/RaceReviewSeam.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -86,6 +87,7 @@ TEST(CareerAnalyticsTest, TheFirstLevelStartsAsOneAndCompletesAsZero) {
 class InAppReviewManagerTest : public ::testing::Test {
 protected:
     InAppReviewManagerTest() {
+        RegisterGameComponents();
         engine::PlayerPrefs::Open(world.dataFolder());
         AnalyticsLogger::isReady = true;
     }
@@ -105,7 +107,7 @@ TEST_F(InAppReviewManagerTest, TwoRequestsGoThroughThenTheCapHolds) {
     world.Step();
     ASSERT_EQ(InAppReviewManager::Instance(), manager);
     for (int i = 0; i < 3; ++i) {
-        RaceSeams::askForReview();  // as the race asks at its end
+        RaceReviewSeam::askForReview();  // as the race asks at its end
         world.StepFrames(3);
     }
     EXPECT_EQ(store->requests, 2);

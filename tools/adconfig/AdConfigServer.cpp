@@ -1,4 +1,4 @@
-#include "adconfig/AdConfigServer.h"
+#include "AdConfigServer.h"
 
 #include <httplib.h>
 

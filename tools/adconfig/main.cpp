@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "adconfig/AdConfigServer.h"
+#include "AdConfigServer.h"
 
 int main(int argc, char** argv) {
     using leanline::adconfig::AdConfigServer;

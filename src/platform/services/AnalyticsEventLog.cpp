@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/services/AnalyticsEventLog.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

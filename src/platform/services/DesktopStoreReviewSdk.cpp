@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 #include "platform/services/DesktopHeronAdsSdk.h"
 
 namespace engine {
