@@ -58,6 +58,18 @@ void PloverAdsController::Init() {
     }));
 }
 
+std::function<void(const std::string&)> PloverAdsController::RetryOnFailure(
+    const char* what, int& counter, void (PloverAdsController::*reload)()) {
+    return Guard([this, what, &counter, reload](const std::string& error) {
+        Debug::Log(what + error);
+        // Never reset: each kind is retried at most three times in a run.
+        if (counter <= 2) {
+            (this->*reload)();
+            ++counter;
+        }
+    });
+}
+
 void PloverAdsController::Release(int& ad) {
     if (ad == 0) return;
     if (PloverAdsSdk* sdk = PloverAdsSdk::Get()) {
@@ -74,13 +86,8 @@ void PloverAdsController::RequestBanner() {
     bannerView = sdk->Create(PloverAdKind::Banner, bannerId, adSize, adPosition);
     engine::PloverAdHandlers handlers;
     handlers.loaded = Guard([] { Debug::Log("Banner Loaded event received."); });
-    handlers.failedToLoad = Guard([this](const std::string& error) {
-        Debug::Log("Banner Failed to load: " + error);
-        if (bannerRecheckCounter <= 2) {
-            RequestBanner();
-            ++bannerRecheckCounter;
-        }
-    });
+    handlers.failedToLoad = RetryOnFailure("Banner Failed to load: ", bannerRecheckCounter,
+                                           &PloverAdsController::RequestBanner);
     handlers.closed = Guard([] { Debug::Log("Banner Closed event received."); });
     sdk->SetHandlers(bannerView, std::move(handlers));
     sdk->Load(bannerView);
@@ -116,13 +123,8 @@ void PloverAdsController::LoadInterstitial() {
     Release(interstitial);
     interstitial = sdk->Create(PloverAdKind::Interstitial, interstitialId);
     engine::PloverAdHandlers handlers;
-    handlers.failedToLoad = Guard([this](const std::string& error) {
-        Debug::Log("Interstitial Failed to load: " + error);
-        if (interRecheckCounter <= 2) {
-            LoadInterstitial();
-            ++interRecheckCounter;
-        }
-    });
+    handlers.failedToLoad = RetryOnFailure("Interstitial Failed to load: ", interRecheckCounter,
+                                           &PloverAdsController::LoadInterstitial);
     handlers.closed = Guard([this] {
         Debug::Log("Interstitial Closed event received.");
         LoadInterstitial();
@@ -154,13 +156,8 @@ void PloverAdsController::LoadRewardedVideo() {
         LoadRewardedVideo();
     });
     handlers.closed = Guard([this] { LoadRewardedVideo(); });
-    handlers.failedToLoad = Guard([this](const std::string& error) {
-        Debug::Log("Rewarded Ad Failed to load: " + error);
-        if (rewardedRecheckCounter <= 2) {
-            LoadRewardedVideo();
-            ++rewardedRecheckCounter;
-        }
-    });
+    handlers.failedToLoad = RetryOnFailure("Rewarded Ad Failed to load: ", rewardedRecheckCounter,
+                                           &PloverAdsController::LoadRewardedVideo);
     sdk->SetHandlers(rewarded, std::move(handlers));
     sdk->Load(rewarded);
 }

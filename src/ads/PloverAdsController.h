@@ -43,6 +43,10 @@ public:
 
 private:
     void RequestBanner();
+    // A failed-load handler: logs `what` + the SDK's error and reloads while
+    // `counter` allows.
+    std::function<void(const std::string&)> RetryOnFailure(const char* what, int& counter,
+                                                           void (PloverAdsController::*reload)());
     // Detaches this adapter's handlers from an SDK object and destroys it.
     void Release(int& ad);
 };

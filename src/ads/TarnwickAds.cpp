@@ -238,44 +238,35 @@ engine::Routine TarnwickAds::InitializeNetworks() {
     }
 }
 
-void TarnwickAds::ShowBanner(int sceneIndex) {
-    if (stopShowingAds) return;
+void TarnwickAds::BannerRequest(int sceneIndex, const char* verb,
+                                const std::function<void(AdNetworkBase&, const Scene&)>& act) {
     const Scene* s = SceneAt(sceneIndex);
     if (!s) return;
     if (AdNetworkBase* adapter = FindAdapter(AdapterFor(s->bannerAd))) {
-        Debug::Log(kSuccess + std::string("Showing banner ad ") + Blue(adapter->qualifiedName()) +
+        Debug::Log(kSuccess + std::string(verb) + " banner ad " + Blue(adapter->qualifiedName()) +
                    AtIndex(sceneIndex));
-        adapter->ShowBanner(s->bannerAdSize, s->bannerAdPosition);
+        act(*adapter, *s);
     } else {
         Debug::Log(kError + std::string("Couldn't find banner ad network ") +
                    Blue(engine::EnumName(s->bannerAd)) + AtIndex(sceneIndex));
     }
+}
+
+void TarnwickAds::ShowBanner(int sceneIndex) {
+    if (stopShowingAds) return;
+    BannerRequest(sceneIndex, "Showing", [](AdNetworkBase& adapter, const Scene& s) {
+        adapter.ShowBanner(s.bannerAdSize, s.bannerAdPosition);
+    });
 }
 
 void TarnwickAds::HideBanner(int sceneIndex) {
-    const Scene* s = SceneAt(sceneIndex);
-    if (!s) return;
-    if (AdNetworkBase* adapter = FindAdapter(AdapterFor(s->bannerAd))) {
-        Debug::Log(kSuccess + std::string("Hiding banner ad ") + Blue(adapter->qualifiedName()) +
-                   AtIndex(sceneIndex));
-        adapter->HideBanner();
-    } else {
-        Debug::Log(kError + std::string("Couldn't find banner ad network ") +
-                   Blue(engine::EnumName(s->bannerAd)) + AtIndex(sceneIndex));
-    }
+    BannerRequest(sceneIndex, "Hiding",
+                  [](AdNetworkBase& adapter, const Scene&) { adapter.HideBanner(); });
 }
 
 void TarnwickAds::DestroyBanner(int sceneIndex) {
-    const Scene* s = SceneAt(sceneIndex);
-    if (!s) return;
-    if (AdNetworkBase* adapter = FindAdapter(AdapterFor(s->bannerAd))) {
-        Debug::Log(kSuccess + std::string("Destroying banner ad ") +
-                   Blue(adapter->qualifiedName()) + AtIndex(sceneIndex));
-        adapter->DestroyBanner();
-    } else {
-        Debug::Log(kError + std::string("Couldn't find banner ad network ") +
-                   Blue(engine::EnumName(s->bannerAd)) + AtIndex(sceneIndex));
-    }
+    BannerRequest(sceneIndex, "Destroying",
+                  [](AdNetworkBase& adapter, const Scene&) { adapter.DestroyBanner(); });
 }
 
 void TarnwickAds::ShowInterstitial(int sceneIndex) {

@@ -84,6 +84,10 @@ public:
 private:
     engine::Routine InitializeNetworks();
     const Scene* SceneAt(int sceneIndex) const;
+    // The banner network of the scene's record, with the success line ("Showing",
+    // "Hiding", "Destroying") or the error line.
+    void BannerRequest(int sceneIndex, const char* verb,
+                       const std::function<void(AdNetworkBase&, const Scene&)>& act);
     void AddAdapter(AdapterClass adapter);
 };
 

@@ -18,12 +18,10 @@ using engine::GameObject;
 class AdDemoSceneTest : public ::testing::Test {
 protected:
     engine::test::TestWorld world;
-    engine::ScriptedPloverAdsSdk* plover =
-        Install<engine::PloverAdsSdk, engine::ScriptedPloverAdsSdk>(world.engine());
-    engine::ScriptedKestrelAdsSdk* kestrel =
-        Install<engine::KestrelAdsSdk, engine::ScriptedKestrelAdsSdk>(world.engine());
-    engine::ScriptedHeronAdsSdk* heron =
-        Install<engine::HeronAdsSdk, engine::ScriptedHeronAdsSdk>(world.engine());
+    ScriptedAdNetworks networks{world.engine()};
+    engine::ScriptedPloverAdsSdk* plover = networks.plover;
+    engine::ScriptedKestrelAdsSdk* kestrel = networks.kestrel;
+    engine::ScriptedHeronAdsSdk* heron = networks.heron;
 
     void SetUp() override {
         leanline::RegisterGameComponents();

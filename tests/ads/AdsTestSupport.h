@@ -10,6 +10,7 @@
 #include "platform/services/ScriptedHeronAdsSdk.h"
 #include "platform/services/ScriptedKestrelAdsSdk.h"
 #include "platform/services/ScriptedPloverAdsSdk.h"
+#include "support/InstallService.h"
 #include "support/TestWorld.h"
 
 namespace TarnwickStudio::test {
@@ -53,25 +54,29 @@ private:
     std::string name_;
 };
 
-// Adds a test double as the engine's module of the service type `Base`.
-template <class Base, class T>
-T* Install(engine::Engine& engine) {
-    auto owned = std::make_unique<T>();
-    T* raw = owned.get();
-    engine.AddModule<Base>(std::move(owned));
-    return raw;
-}
+// The three ad networks as scripted doubles in an engine.
+struct ScriptedAdNetworks {
+    engine::ScriptedPloverAdsSdk* plover;
+    engine::ScriptedKestrelAdsSdk* kestrel;
+    engine::ScriptedHeronAdsSdk* heron;
+    explicit ScriptedAdNetworks(engine::Engine& engine)
+        : plover(engine::test::InstallService<engine::PloverAdsSdk, engine::ScriptedPloverAdsSdk>(
+              engine)),
+          kestrel(
+              engine::test::InstallService<engine::KestrelAdsSdk, engine::ScriptedKestrelAdsSdk>(
+                  engine)),
+          heron(engine::test::InstallService<engine::HeronAdsSdk, engine::ScriptedHeronAdsSdk>(
+              engine)) {}
+};
 
 // A world with scripted ad networks and one ad layer object that has not
 // started yet.
 struct AdsWorld {
     engine::test::TestWorld world;
-    engine::ScriptedPloverAdsSdk* plover =
-        Install<engine::PloverAdsSdk, engine::ScriptedPloverAdsSdk>(world.engine());
-    engine::ScriptedKestrelAdsSdk* kestrel =
-        Install<engine::KestrelAdsSdk, engine::ScriptedKestrelAdsSdk>(world.engine());
-    engine::ScriptedHeronAdsSdk* heron =
-        Install<engine::HeronAdsSdk, engine::ScriptedHeronAdsSdk>(world.engine());
+    ScriptedAdNetworks networks{world.engine()};
+    engine::ScriptedPloverAdsSdk* plover = networks.plover;
+    engine::ScriptedKestrelAdsSdk* kestrel = networks.kestrel;
+    engine::ScriptedHeronAdsSdk* heron = networks.heron;
     TarnwickAds* ads = world.Create("Ads")->AddComponent<TarnwickAds>();
 
     FakeAdapter* Fake(AdapterClass adapter, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "platform/services/ScriptedCustomAnalytics.h"
 #include "platform/services/ScriptedStoreReviewSdk.h"
 #include "race/RaceReviewSeam.h"
+#include "support/InstallService.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -19,20 +20,13 @@ namespace {
 
 using engine::ScriptedAnalyticsSdk;
 
-template <class Base, class T>
-T* Install(engine::Engine& engine) {
-    auto owned = std::make_unique<T>();
-    T* raw = owned.get();
-    engine.AddModule<Base>(std::move(owned));
-    return raw;
-}
-
 class AnalyticsReadinessTest : public ::testing::Test {
 protected:
     AnalyticsReadinessTest() { AnalyticsLogger::isReady = false; }
     ~AnalyticsReadinessTest() override { AnalyticsLogger::isReady = false; }
     engine::test::TestWorld world;
-    ScriptedAnalyticsSdk* sdk = Install<engine::AnalyticsSdk, ScriptedAnalyticsSdk>(world.engine());
+    ScriptedAnalyticsSdk* sdk =
+        engine::test::InstallService<engine::AnalyticsSdk, ScriptedAnalyticsSdk>(world.engine());
 };
 
 TEST_F(AnalyticsReadinessTest, EventsBeforeTheCheckSucceedsAreLostNotQueued) {
@@ -67,7 +61,8 @@ TEST_F(AnalyticsReadinessTest, AFailedCheckIsLoggedAndLeavesAnalyticsOff) {
 TEST(CareerAnalyticsTest, TheFirstLevelStartsAsOneAndCompletesAsZero) {
     engine::test::TestWorld world;
     auto* engineAnalytics =
-        Install<engine::CustomAnalytics, engine::ScriptedCustomAnalytics>(world.engine());
+        engine::test::InstallService<engine::CustomAnalytics, engine::ScriptedCustomAnalytics>(
+            world.engine());
     CareerAnalytics::LevelStarted(0);
     CareerAnalytics::LevelCompleted(0);
     CareerAnalytics::LevelStarted(4);
@@ -97,9 +92,10 @@ protected:
     }
     engine::test::TestWorld world;
     ScriptedAnalyticsSdk* analytics =
-        Install<engine::AnalyticsSdk, ScriptedAnalyticsSdk>(world.engine());
+        engine::test::InstallService<engine::AnalyticsSdk, ScriptedAnalyticsSdk>(world.engine());
     engine::ScriptedStoreReviewSdk* store =
-        Install<engine::StoreReviewSdk, engine::ScriptedStoreReviewSdk>(world.engine());
+        engine::test::InstallService<engine::StoreReviewSdk, engine::ScriptedStoreReviewSdk>(
+            world.engine());
     InAppReviewManager* manager = world.Create("Review")->AddComponent<InAppReviewManager>();
 };
 

@@ -1,17 +1,12 @@
 #include "platform/services/AnalyticsSdk.h"
 
-#include <memory>
-
-#include "platform/data/Engine.h"
 #include "platform/services/DesktopAnalyticsSdk.h"
+#include "platform/services/ServiceModule.h"
 
 namespace engine {
 
 AnalyticsSdk* AnalyticsSdk::Get() {
-    Engine* engine = Engine::current();
-    if (!engine) return nullptr;
-    if (auto* sdk = engine->GetModule<AnalyticsSdk>()) return sdk;
-    return engine->AddModule<AnalyticsSdk>(std::make_unique<DesktopAnalyticsSdk>());
+    return ServiceModule<AnalyticsSdk, DesktopAnalyticsSdk>();
 }
 
 const char* AnalyticsSdk::StatusName(DependencyStatus status) {

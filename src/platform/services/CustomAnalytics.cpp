@@ -1,17 +1,12 @@
 #include "platform/services/CustomAnalytics.h"
 
-#include <memory>
-
-#include "platform/data/Engine.h"
 #include "platform/services/DesktopCustomAnalytics.h"
+#include "platform/services/ServiceModule.h"
 
 namespace engine {
 
 CustomAnalytics* CustomAnalytics::Get() {
-    Engine* engine = Engine::current();
-    if (!engine) return nullptr;
-    if (auto* service = engine->GetModule<CustomAnalytics>()) return service;
-    return engine->AddModule<CustomAnalytics>(std::make_unique<DesktopCustomAnalytics>());
+    return ServiceModule<CustomAnalytics, DesktopCustomAnalytics>();
 }
 
 void CustomAnalytics::CustomEvent(const std::string& name) {

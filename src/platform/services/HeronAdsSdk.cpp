@@ -1,17 +1,12 @@
 #include "platform/services/HeronAdsSdk.h"
 
-#include <memory>
-
-#include "platform/data/Engine.h"
 #include "platform/services/DesktopHeronAdsSdk.h"
+#include "platform/services/ServiceModule.h"
 
 namespace engine {
 
 HeronAdsSdk* HeronAdsSdk::Get() {
-    Engine* engine = Engine::current();
-    if (!engine) return nullptr;
-    if (auto* sdk = engine->GetModule<HeronAdsSdk>()) return sdk;
-    return engine->AddModule<HeronAdsSdk>(std::make_unique<DesktopHeronAdsSdk>());
+    return ServiceModule<HeronAdsSdk, DesktopHeronAdsSdk>();
 }
 
 }

@@ -1,17 +1,12 @@
 #include "platform/services/KestrelAdsSdk.h"
 
-#include <memory>
-
-#include "platform/data/Engine.h"
 #include "platform/services/DesktopKestrelAdsSdk.h"
+#include "platform/services/ServiceModule.h"
 
 namespace engine {
 
 KestrelAdsSdk* KestrelAdsSdk::Get() {
-    Engine* engine = Engine::current();
-    if (!engine) return nullptr;
-    if (auto* sdk = engine->GetModule<KestrelAdsSdk>()) return sdk;
-    return engine->AddModule<KestrelAdsSdk>(std::make_unique<DesktopKestrelAdsSdk>());
+    return ServiceModule<KestrelAdsSdk, DesktopKestrelAdsSdk>();
 }
 
 const char* KestrelAdsSdk::ErrorName(KestrelShowError error) {
