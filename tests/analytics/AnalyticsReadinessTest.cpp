@@ -11,6 +11,7 @@
 #include "platform/services/ScriptedAnalyticsSdk.h"
 #include "platform/services/ScriptedCustomAnalytics.h"
 #include "platform/services/ScriptedStoreReviewSdk.h"
+#include "race/RaceAnalyticsSeam.h"
 #include "race/RaceReviewSeam.h"
 #include "support/InstallService.h"
 #include "support/TestWorld.h"
@@ -56,6 +57,16 @@ TEST_F(AnalyticsReadinessTest, AFailedCheckIsLoggedAndLeavesAnalyticsOff) {
     AnalyticsLogger::LogEvent("level_0_failed", "level_0_failed", "failed");
     EXPECT_FALSE(AnalyticsLogger::isReady);
     EXPECT_TRUE(sdk->events.empty());
+}
+
+TEST_F(AnalyticsReadinessTest, TheRacesLevelEventsReachTheSdkOnceReady) {
+    RegisterGameComponents();
+    ASSERT_NE(RaceAnalyticsSeam::logEvent, nullptr);
+    RaceAnalyticsSeam::logEvent("level_2_started", "level_2_started", "started");
+    AnalyticsLogger::isReady = true;
+    RaceAnalyticsSeam::logEvent("level_3_completed", "level_3_completed", "completed");
+    EXPECT_EQ(sdk->events, (std::vector<ScriptedAnalyticsSdk::Event>{
+                               {"level_3_completed", "level_3_completed", "completed", true}}));
 }
 
 TEST(CareerAnalyticsTest, TheFirstLevelStartsAsOneAndCompletesAsZero) {
