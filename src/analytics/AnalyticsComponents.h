@@ -2,8 +2,9 @@
 
 namespace leanline {
 
-// Connects the analytics logger to the subsystems below it that report events
-// (the race's level events). The analytics folder has no scene components.
+// Registers the analytics wrapper and the review prompt, and connects the
+// analytics logger to the subsystems below it that report events (the race's
+// level events).
 void RegisterAnalyticsComponents();
 
 }

@@ -1,22 +1,34 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string_view>
 
+#include "platform/core/Behaviour.h"
+
 namespace leanline {
 
-// Every analytics event of the game goes through LogEvent. The analytics channels
-// plug in as the sink; while none is installed (the service is not ready, or a
-// build without analytics) events are dropped.
-class AnalyticsLogger {
+// The game's wrapper of the analytics service SDK: events with a name and at
+// most one text parameter. It lives on an object of the first scene; when that
+// object starts it asks the SDK to check (and where it can, fix) what it
+// depends on. Until the check has succeeded every event is dropped, not queued;
+// a failed check is logged once and leaves analytics off for the run.
+class AnalyticsLogger : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "AnalyticsLogger";
     using Sink = std::function<void(std::string_view name, std::string_view parameterName,
                                     std::string_view parameterValue)>;
 
+    // Set once the SDK's dependency check reports success (from the SDK's thread).
+    static inline std::atomic<bool> isReady{false};
+
+    void Start() override;
+
+    static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::string_view parameterName,
                          std::string_view parameterValue);
 
-    // Replaces the sink; an empty one drops events again.
+    // Where ready events go instead of the SDK (tests, tools); empty: the SDK.
     static void SetSink(Sink sink);
     static bool hasSink();
 };

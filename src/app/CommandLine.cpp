@@ -66,6 +66,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.difficulty)) return fail("--difficulty needs Easy, Medium or Hard");
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--ad-service") {
+            if (!value(v))
+                return fail("--ad-service needs an address (https://..., or \"\" for none)");
+            cl.adService = v;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return fail("--screenshot needs a PNG file name");
         } else if (a == "--seconds" || a == "--at") {
@@ -112,6 +116,8 @@ std::string CommandLine::Usage() {
   --json                      print the race results as JSON
   --screenshot FILE --at T    draw offscreen and save a PNG after T seconds
   --data-dir DIR              where preferences, the career file and the log live
+  --ad-service URL            the ad configuration service (https, or http on
+                              127.0.0.1); "" for none; default: assets/config/ads.json
   --help                      this text
 )";
 }

@@ -19,8 +19,9 @@ struct CommandLine {
     std::optional<double> seconds;  // simulated seconds to run, headless
     bool json = false;
     std::string dataDir;
-    std::string screenshot;     // PNG path
-    double screenshotAt = 0.0;  // seconds of game time
+    std::optional<std::string> adService;  // ad configuration service; overrides the setting
+    std::string screenshot;                // PNG path
+    double screenshotAt = 0.0;             // seconds of game time
 
     // Headless race.
     std::string track;

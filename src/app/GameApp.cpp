@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "ads/AdServiceSettings.h"
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
 #include "platform/PlatformComponents.h"
@@ -56,6 +57,22 @@ bool PrepareDataFolder(const std::string& dataDir) {
     }
     engine::Debug::OpenLogFile(Application::persistentDataPath() / "leanline.log");
     engine::PlayerPrefs::Open(Application::persistentDataPath());
+    return true;
+}
+
+// The ad configuration service: the build's setting, or --ad-service. An
+// unusable setting is logged and leaves the game without the service; an
+// unusable --ad-service is a usage error.
+bool ConfigureAdService(const CommandLine& cl) {
+    using TarnwickStudio::AdServiceSettings;
+    std::string error;
+    std::filesystem::path file =
+        engine::Application::assetsPath() / "config" / AdServiceSettings::kFileName;
+    if (!AdServiceSettings::Load(file, &error)) engine::Debug::LogError(error);
+    if (cl.adService && !AdServiceSettings::SetServiceAddress(*cl.adService, &error)) {
+        std::fprintf(stderr, "leanline: --ad-service: %s\n", error.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -169,6 +186,12 @@ int GameApp::Run(const CommandLine& cl) {
     if (!PrepareDataFolder(dataDir)) return 1;
     engine::RegisterPlatformComponents();
     RegisterGameComponents();
+    // Races never ask the ad service: only the game's own scenes do.
+    if (!race && !ConfigureAdService(cl)) {
+        engine::PlayerPrefs::Close();
+        engine::Debug::CloseLogFile();
+        return 2;
+    }
 
     int status = 0;
     {

@@ -2,11 +2,14 @@
 
 #include <mutex>
 
+#include "ads/AdsComponents.h"
+#include "ads/TarnwickAds.h"
 #include "analytics/AnalyticsComponents.h"
 #include "app/DemoControls.h"
 #include "app/DemoMover.h"
 #include "camera/CameraComponents.h"
 #include "career/CareerComponents.h"
+#include "career/StartupAds.h"
 #include "control/ControlComponents.h"
 #include "platform/ui/UIMethodRegistry.h"
 #include "race/RaceComponents.h"
@@ -26,7 +29,16 @@ void RegisterGameComponents() {
         RegisterCameraComponents();
         RegisterRaceUIComponents();
         RegisterCareerComponents();
+        RegisterAdsComponents();
         RegisterAnalyticsComponents();
+        // The start-up screens and the ad layer are peers; the app connects them.
+        StartupAds::showBanner = [](int sceneIndex) {
+            if (auto* ads = TarnwickStudio::TarnwickAds::Instance) ads->ShowBanner(sceneIndex);
+        };
+        StartupAds::showInterstitial = [](int sceneIndex) {
+            if (auto* ads = TarnwickStudio::TarnwickAds::Instance)
+                ads->ShowInterstitial(sceneIndex);
+        };
         RegisterComponent<DemoMover>();
         RegisterComponent<DemoControls>();
         engine::ui::UIMethodRegistry::Register<DemoControls>(DemoControls::kTypeName, "PlaySound",

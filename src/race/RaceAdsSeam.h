@@ -3,7 +3,7 @@
 namespace leanline {
 
 // The advertising layer, asked for a full-screen advert at pauses and after the
-// results. To be implemented by the ads controller (ads) when it arrives.
+// results (scene index 3). Implemented by the ad layer, TarnwickAds (ads).
 class RaceAdsSeam {
 public:
     virtual ~RaceAdsSeam() = default;

@@ -15,7 +15,12 @@ struct Event {
 
 class AnalyticsLoggerTest : public ::testing::Test {
 protected:
-    ~AnalyticsLoggerTest() override { AnalyticsLogger::SetSink(nullptr); }
+    // The analytics service has confirmed its dependencies.
+    AnalyticsLoggerTest() { AnalyticsLogger::isReady = true; }
+    ~AnalyticsLoggerTest() override {
+        AnalyticsLogger::SetSink(nullptr);
+        AnalyticsLogger::isReady = false;
+    }
     AnalyticsLogger::Sink Recorder(std::vector<Event>& into) {
         return [&into](std::string_view n, std::string_view p, std::string_view v) {
             into.push_back({std::string(n), std::string(p), std::string(v)});

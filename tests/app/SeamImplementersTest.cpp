@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "ads/TarnwickAds.h"
+#include "analytics/InAppReviewManager.h"
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
 #include "camera/PlayerCamera.h"
@@ -15,8 +17,11 @@
 #include "control/PlayerControl.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "race/RaceAdsSeam.h"
+#include "race/RaceAnalyticsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceDriftInfoSeam.h"
+#include "race/RaceReviewSeam.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceStandingsSeam.h"
 #include "race/RaceUISeam.h"
@@ -38,6 +43,7 @@ static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
 static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
 static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
 static_assert(std::is_base_of_v<RaceSoundSeam, Vantor::SoundManager>);
+static_assert(std::is_base_of_v<RaceAdsSeam, TarnwickStudio::TarnwickAds>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -60,6 +66,14 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
     ExpectRegisteredAs<Vantor::SoundManager, RaceSoundSeam>(*world.Create("Sound"));
+    ExpectRegisteredAs<TarnwickStudio::TarnwickAds, RaceAdsSeam>(*world.Create("Ads"));
+}
+
+TEST(SeamImplementersTest, TheAnalyticsFolderConnectsTheRacesEventAndReviewSlots) {
+    RegisterGameComponents();
+    EXPECT_NE(RaceAnalyticsSeam::logEvent, nullptr);
+    ASSERT_TRUE(RaceReviewSeam::askForReview);
+    RaceReviewSeam::askForReview();  // no review manager registered: nothing to ask
 }
 
 // The race gives a racer a driver of either kind through the maker the control

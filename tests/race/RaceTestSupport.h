@@ -209,12 +209,16 @@ struct AnalyticsRecorder {
     std::vector<Event> events;
     AnalyticsRecorder() {
         RegisterGameComponents();
+        AnalyticsLogger::isReady = true;
         AnalyticsLogger::SetSink(
             [this](std::string_view n, std::string_view p, std::string_view v) {
                 events.push_back({std::string(n), std::string(p), std::string(v)});
             });
     }
-    ~AnalyticsRecorder() { AnalyticsLogger::SetSink(nullptr); }
+    ~AnalyticsRecorder() {
+        AnalyticsLogger::SetSink(nullptr);
+        AnalyticsLogger::isReady = false;
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& e : events)

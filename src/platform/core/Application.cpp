@@ -269,22 +269,26 @@ bool Application::OpenURL(std::string_view url) {
     // The desktop's opener runs as a program of its own with the address as its
     // one argument: no shell ever reads the address.
     std::string text(url);
+#if defined(__linux__) && !defined(__ANDROID__)
     char program[] = "xdg-open";
     char* argv[] = {program, text.data(), nullptr};
-    pid_t child = 0;
-    int failed = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
-    if (failed != 0) {
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, ::environ); error != 0) {
         Debug::LogWarning("Application.OpenURL could not open \"" + Printable(url) +
-                          "\": cannot start xdg-open (" + std::strerror(failed) + ")");
+                          "\": " + std::strerror(error));
         return false;
     }
-    // The opener hands the address to the browser and ends; collect it so no
-    // finished process is left behind.
-    std::thread([child] {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }).detach();
+    // Reaped in the background: the opener may wait for the browser.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#else
+    if (SDL_OpenURL(text.c_str()) != 0) {
+        Debug::LogWarning("Application.OpenURL could not open \"" + Printable(url) +
+                          "\": " + SDL_GetError());
+        return false;
+    }
+    return true;
+#endif
 }
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {

@@ -1,0 +1,34 @@
+#include "platform/services/AnalyticsSdk.h"
+
+#include "platform/services/DesktopAnalyticsSdk.h"
+#include "platform/services/ServiceModule.h"
+
+namespace engine {
+
+AnalyticsSdk* AnalyticsSdk::Get() {
+    return ServiceModule<AnalyticsSdk, DesktopAnalyticsSdk>();
+}
+
+const char* AnalyticsSdk::StatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+}
