@@ -20,6 +20,16 @@ namespace {
 
 using engine::PlayerPrefs;
 
+// The rival in a race already running on `track` (the player on the grid
+// behind it), watched for respawns; null when the race placed no rival.
+RespawnWatch* WatchedRivalInARunningRace(engine::test::TestWorld& world, TrackScene& track) {
+    track.Enter(world, {"Rival", "Player"}, 1);
+    world.Step();
+    track.race->raceStarted = true;
+    Statistics* rival = TrackScene::Racer("Rival");
+    return rival ? rival->gameObject()->AddComponent<RespawnWatch>() : nullptr;
+}
+
 // One racer on the square track, ridden by the test along the circuit. The
 // finish line sits at the first waypoint (distance 0 of every lap).
 class StatisticsTest : public ::testing::Test {
@@ -341,12 +351,9 @@ TEST_F(StatisticsTest, RidingAgainstTheTrackIsFlaggedAfterASecondAboveFiveUnitsP
         engine::test::TestWorld world;
         TrackScene track(world);
         track.race->forceWrongwayRespawn = true;
-        track.Enter(world, {"Rival", "Player"}, 1);
-        world.Step();
-        track.race->raceStarted = true;
-        Statistics* s = TrackScene::Racer("Rival");
-        ASSERT_TRUE(s);
-        auto* watch = s->gameObject()->AddComponent<RespawnWatch>();
+        RespawnWatch* watch = WatchedRivalInARunningRace(world, track);
+        ASSERT_TRUE(watch);
+        Statistics* s = watch->GetComponent<Statistics>();
         float d = 160.0f;
         auto place = [&] {
             RoutePoint p = track.circuit->GetRoutePoint(d);
@@ -399,12 +406,9 @@ TEST_F(StatisticsTest, ARacerOnItsSideForFiveSecondsIsPutBackOnItsLastWaypoint) 
         RaceStateGuard guard;
         engine::test::TestWorld world;
         TrackScene track(world);
-        track.Enter(world, {"Rival", "Player"}, 1);
-        world.Step();
-        track.race->raceStarted = true;
-        Statistics* s = TrackScene::Racer("Rival");
-        ASSERT_TRUE(s);
-        auto* watch = s->gameObject()->AddComponent<RespawnWatch>();
+        RespawnWatch* watch = WatchedRivalInARunningRace(world, track);
+        ASSERT_TRUE(watch);
+        Statistics* s = watch->GetComponent<Statistics>();
         const engine::Vector3 onItsSideAt = s->transform()->position();
         s->finishedRace = c.finished;
         s->knockedOut = c.knockedOut;
