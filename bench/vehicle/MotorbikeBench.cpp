@@ -7,69 +7,17 @@
 
 #include "app/GameComponents.h"
 #include "platform/core/Application.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/DataValue.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/CollisionMesh.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicMaterial.h"
+#include "support/TrackGround.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace {
 
-using engine::DataValue;
 using engine::Vector3;
-
-const DataValue& Member(const DataValue& v, const char* key) {
-    static const DataValue none;
-    const DataValue* found = v.isObject() ? v.Find(key) : nullptr;
-    return found ? *found : none;
-}
-const DataValue::Array& Items(const DataValue& v) {
-    static const DataValue::Array none;
-    return v.isArray() ? v.AsArray() : none;
-}
-std::string Text(const DataValue& v) {
-    return v.isString() ? v.AsString() : std::string();
-}
-
-// The track's colliders (road, grass, barriers) and its circuit.
-std::vector<Vector3> LoadTrack(engine::World& world) {
-    std::vector<Vector3> waypoints;
-    const auto text =
-        engine::ReadWholeFile(engine::Application::assetsPath() / "scenes" / "HarbourRing.json");
-    if (!text) return waypoints;
-    std::string error;
-    const auto file = DataValue::Parse(*text, &error);
-    if (!file) return waypoints;
-    for (const DataValue& object : Items(Member(*file, "objects"))) {
-        if (Text(Member(object, "name")) == "Circuit")
-            for (const DataValue& child : Items(Member(object, "children"))) {
-                const auto& p = Items(Member(Member(child, "transform"), "position"));
-                if (p.size() == 3)
-                    waypoints.emplace_back(static_cast<float>(p[0].AsNumber()),
-                                           static_cast<float>(p[1].AsNumber()),
-                                           static_cast<float>(p[2].AsNumber()));
-            }
-        for (const DataValue& component : Items(Member(object, "components"))) {
-            if (Text(Member(component, "type")) != "MeshCollider") continue;
-            const DataValue& fields = Member(component, "fields");
-            engine::GameObject* go = world.CreateGameObject(Text(Member(object, "name")));
-            go->SetLayer(engine::LayerMask::NameToLayer(Text(Member(object, "layer"))));
-            auto* collider = go->AddComponent<engine::MeshCollider>();
-            collider->sharedMesh =
-                engine::Assets::Load<engine::CollisionMesh>(Text(Member(fields, "mesh")));
-            collider->sharedMaterial =
-                engine::Assets::Load<engine::PhysicMaterial>(Text(Member(fields, "material")));
-        }
-    }
-    return waypoints;
-}
 
 // One 50 Hz frame (exactly one physics step) of a grid of 20 bikes, half
 // sport bikes and half tourers, riding the track's main straight on part
@@ -79,7 +27,9 @@ void BM_PhysicsStep20BikesOnTrack(benchmark::State& state) {
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
     leanline::RegisterGameComponents();
     auto engine = std::make_unique<engine::Engine>();
-    const std::vector<Vector3> waypoints = LoadTrack(engine->world());
+    std::string error;
+    const std::vector<Vector3> waypoints =
+        leanline::test::LoadTrackGround(engine->world(), "HarbourRing", &error);
     if (waypoints.size() < 10) {
         state.SkipWithError("no track");
         return;

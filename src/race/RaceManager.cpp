@@ -24,7 +24,6 @@
 #include "race/RacePartners.h"
 #include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
-#include "race/RaceRulesStandIn.h"
 #include "race/RaceSceneCheck.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceUISeam.h"
@@ -397,38 +396,29 @@ std::string RaceManager::FormatTime(float time) {
 }
 
 // Racer placement, knock-outs and respawns live in RacerSpawner and
-// RaceKnockouts; a test's stand-in takes the calls while it lives.
+// RaceKnockouts.
 void RaceManager::SpawnRacers() {
-    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->SpawnRacers(*this);
     RacerSpawner::SpawnRacers(*this);
 }
 
 void RaceManager::DisableRacerInput(engine::GameObject& racer) {
-    if (auto* standIn = RaceRulesStandIn::Current())
-        return standIn->DisableRacerInput(*this, racer);
     RacerSpawner::DisableRacerInput(racer);
 }
 
 void RaceManager::CalculateEliminationTime() {
-    if (auto* standIn = RaceRulesStandIn::Current())
-        return standIn->CalculateEliminationTime(*this);
     RaceKnockouts::CalculateEliminationTime(*this);
 }
 
 Statistics* RaceManager::GetLastPlace() {
-    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->GetLastPlace(*this);
     return RaceKnockouts::GetLastPlace();
 }
 
 void RaceManager::KnockoutRacer(Statistics& racer) {
-    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->KnockoutRacer(*this, racer);
     RaceKnockouts::KnockoutRacer(*this, racer);
 }
 
 void RaceManager::RespawnRacer(engine::GameObject& racer, engine::GameObject* node,
                                float ignoreCollisionTime) {
-    if (auto* standIn = RaceRulesStandIn::Current())
-        return standIn->RespawnRacer(*this, racer, node, ignoreCollisionTime);
     RaceKnockouts::RespawnRacer(*this, racer, node, ignoreCollisionTime);
 }
 

@@ -26,17 +26,6 @@ namespace {
 
 using engine::GameObject;
 
-// The race's own rules, counting the respawns asked for during the race.
-class CountingRules : public test::RealRules {
-public:
-    int respawns = 0;
-
-    void RespawnRacer(RaceManager& r, GameObject& g, GameObject* node, float t) override {
-        if (r.raceStarted) ++respawns;
-        test::RealRules::RespawnRacer(r, g, node, t);
-    }
-};
-
 // One race on Harbour Ring with every bike, the player's too, ridden by the
 // computer driver.
 class TrackRace {
@@ -47,7 +36,6 @@ public:
 
     TrackRace(int riders, int laps, int seed) {
         RegisterGameComponents();
-        counting_ = std::make_unique<CountingRules>();
         engine::Random::InitState(seed);
         std::string error;
         const bool loaded = engine::SceneManager::LoadSceneNow(
@@ -71,16 +59,24 @@ public:
         world.Step();  // placement
         race = RaceManager::instance.get();
         racers = RaceManager::AllRacers();
-        for (Statistics* s : racers)
+        for (Statistics* s : racers) {
             if (s->IsPlayer()) s->AIMode();
+            watches_.push_back(s->gameObject()->AddComponent<test::RespawnWatch>());
+        }
         world.Step();  // the player's driver starts
     }
 
     OpponentControl* Driver(Statistics* s) const { return s->GetComponent<OpponentControl>(); }
-    int respawns() const { return counting_->respawns; }
+    // Racers the race put back on the track during the race.
+    int respawns() const {
+        std::size_t n = 0;
+        for (const test::RespawnWatch* w : watches_)
+            n += w->respawns.size();
+        return static_cast<int>(n);
+    }
 
 private:
-    std::unique_ptr<CountingRules> counting_;
+    std::vector<test::RespawnWatch*> watches_;
 };
 
 TEST(ComputerRaceTest, EightRidersOfEveryDifficultyFinishThreeLaps) {

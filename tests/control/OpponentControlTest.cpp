@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/Brakezone.h"
 #include "race/RaceManager.h"
-#include "race/RaceRulesStandIn.h"
+#include "race/RaceTestSupport.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -24,22 +24,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// Counts what the race is asked to do with respawns.
-class RespawnCount : public RaceRulesStandIn {
-public:
-    int respawns = 0;
-    void SpawnRacers(RaceManager&) override {}
-    void DisableRacerInput(RaceManager&, GameObject&) override {}
-    void CalculateEliminationTime(RaceManager&) override {}
-    Statistics* GetLastPlace(RaceManager&) override { return nullptr; }
-    void KnockoutRacer(RaceManager&, Statistics&) override {}
-    void RespawnRacer(RaceManager&, GameObject&, GameObject*, float) override { ++respawns; }
-};
-
 class OpponentControlTest : public ::testing::Test {
 protected:
     engine::test::TestWorld world;
-    RespawnCount rules;
 
     void SetUp() override {
         RegisterGameComponents();
@@ -56,7 +43,14 @@ protected:
         auto* rb = go->AddComponent<engine::Rigidbody>();
         rb->isKinematic = true;
         go->AddComponent<Statistics>();
+        // A part below the body, which a respawn keeps clear of the others for a while.
+        world.Create("Frame", go);
+        go->AddComponent<test::RespawnWatch>();
         return go;
+    }
+    // How often the race put the rider back on the track.
+    std::size_t Respawns(OpponentControl* d) {
+        return d->GetComponent<test::RespawnWatch>()->respawns.size();
     }
     OpponentControl* Driver(const char* name, const Vector3& at) {
         GameObject* go = Body(name, at);
@@ -162,9 +156,9 @@ TEST_F(OpponentControlTest, BlockedRacerBacksUpThenIsRespawned) {
     EXPECT_FLOAT_EQ(BikeOf(d)->brakeInput, 1.0f);
     EXPECT_FLOAT_EQ(BikeOf(d)->steerInput, -0.3f);
     world.StepSeconds(3.0);
-    EXPECT_EQ(rules.respawns, 0);
+    EXPECT_EQ(Respawns(d), 0u);
     world.StepSeconds(4.0);  // 10.1 s slow in all
-    EXPECT_EQ(rules.respawns, 1);
+    EXPECT_EQ(Respawns(d), 1u);
     EXPECT_LT(d->stuckTimer, 0.2f);
 }
 
@@ -179,7 +173,7 @@ TEST_F(OpponentControlTest, SlowWithNothingAheadIsRespawnedWithoutBackingUp) {
         everReversed = everReversed || d->reverse;
     }
     EXPECT_FALSE(everReversed);
-    EXPECT_EQ(rules.respawns, 1);
+    EXPECT_EQ(Respawns(d), 1u);
 }
 
 TEST_F(OpponentControlTest, NoStuckCheckBeforeTheStart) {
@@ -187,7 +181,7 @@ TEST_F(OpponentControlTest, NoStuckCheckBeforeTheStart) {
     OpponentControl* d = Driver("Rider", {0, 0, 0});
     world.StepSeconds(11);
     EXPECT_FLOAT_EQ(d->stuckTimer, 0.0f);
-    EXPECT_EQ(rules.respawns, 0);
+    EXPECT_EQ(Respawns(d), 0u);
 }
 
 TEST_F(OpponentControlTest, BrakeZoneCapsTheRequiredSpeed) {

@@ -9,6 +9,7 @@
 #include "camera/PlayerCamera.h"
 #include "control/InputManager.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/LayerMask.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/GamePad.h"
 #include "platform/input/InputSystem.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
-#include "race/RaceRulesStandIn.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -27,18 +27,16 @@ namespace {
 using engine::KeyCode;
 using engine::ScriptedInput;
 
-// Counts the respawns the race is asked for.
-class RespawnLog : public RaceRulesStandIn {
-public:
+// Sees the race put the player's bike back on the track: a respawn stops the
+// body dead, so this keeps it rolling and counts the frames that end with it
+// standing.
+struct StopCount : engine::Behaviour {
+    static constexpr engine::Vector3 kRolling{0, 0, 1};  // m/s
     int respawns = 0;
-    void SpawnRacers(RaceManager&) override {}
-    void DisableRacerInput(RaceManager&, engine::GameObject&) override {}
-    void CalculateEliminationTime(RaceManager&) override {}
-    Statistics* GetLastPlace(RaceManager&) override { return nullptr; }
-    void KnockoutRacer(RaceManager&, Statistics&) override {}
-    void RespawnRacer(RaceManager&, engine::GameObject&, engine::GameObject*, float t) override {
-        EXPECT_FLOAT_EQ(t, 3.0f);
-        ++respawns;
+    void LateUpdate() override {
+        auto* body = GetComponent<engine::Rigidbody>();
+        if (body->velocity().magnitude() < 1e-4f) ++respawns;
+        body->SetVelocity(kRolling);
     }
 };
 
@@ -50,7 +48,6 @@ float Trigger(float pulled) {
 class PlayerControlTest : public ::testing::Test {
 protected:
     engine::test::TestWorld world;
-    RespawnLog rules;
     InputManager* bindings = nullptr;
     PlayerCamera* camera = nullptr;
     engine::Rigidbody* body = nullptr;
@@ -196,6 +193,11 @@ TEST_F(PlayerControlTest, DeviceSwitchWithinAPhysicsStepWithItsLogLines) {
 
 TEST_F(PlayerControlTest, PadRespawnWhileHeldKeyOncePerPress) {
     Rider(InputTypes::Desktop);
+    RaceManager::instance->raceStarted = true;  // respawns are for a running race
+    auto& rules = *body->gameObject()->AddComponent<StopCount>();
+    body->SetVelocity(StopCount::kRolling);
+    world.Step();
+    ASSERT_EQ(rules.respawns, 0);
     Hold(KeyCode::Return, 0.2);  // 10 frames held
     EXPECT_EQ(rules.respawns, 1);
     ScriptedInput::ReleaseKey(KeyCode::Return);
@@ -209,6 +211,22 @@ TEST_F(PlayerControlTest, PadRespawnWhileHeldKeyOncePerPress) {
     const int before = rules.respawns;
     world.StepFrames(10);
     EXPECT_EQ(rules.respawns - before, 10);
+    ScriptedInput::SetPadButton(pad, engine::PadButton::Y, false);
+    world.StepSeconds(3.5);
+    EXPECT_EQ(rules.respawns - before, 10);
+
+    // A respawn keeps the bike clear of the others for 3 seconds.
+    const int ignore = engine::LayerMask::NameToLayer("IgnoreCollision");
+    engine::GameObject* seat = body->transform()->GetChild(0)->gameObject();
+    ASSERT_EQ(seat->layer(), engine::LayerMask::NameToLayer("Default"));
+    ScriptedInput::SetPadButton(pad, engine::PadButton::Y, true);
+    world.Step();
+    ScriptedInput::SetPadButton(pad, engine::PadButton::Y, false);
+    EXPECT_EQ(seat->layer(), ignore);
+    world.StepSeconds(2.9);
+    EXPECT_EQ(seat->layer(), ignore);
+    world.StepSeconds(0.2);
+    EXPECT_EQ(seat->layer(), engine::LayerMask::NameToLayer("Default"));
 }
 
 TEST_F(PlayerControlTest, NoBindingTableDisablesTheControls) {

@@ -16,7 +16,6 @@
 #include "platform/data/SceneManager.h"
 #include "race/RaceSceneCheck.h"
 #include "race/RaceTestSupport.h"
-#include "race/TrackNodes.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -75,19 +74,12 @@ protected:
         // The player wins at 40 units per second; at 38 the rival starting
         // behind overtakes after 5 seconds and wins.
         const float speeds[] = {PlayerWins() ? 40.0f : 38.0f, PlayerWins() ? 38.0f : 40.0f, 36.0f};
-        rules_.spawn = [this, speeds](RaceManager& r) {
-            std::vector<GameObject*> slots = TrackNodes::Below(*r.spawnpointContainer);
-            const char* names[] = {"Player", "Rival A", "Rival B"};
-            for (int i = 0; i < r.totalRacers; ++i) {
-                Statistics* s =
-                    MakeRacer(world_, names[i], i == 0,
-                              slots[static_cast<std::size_t>(i)]->transform()->position());
-                riders_.push_back({s, speeds[i], -40.0f - 10.0f * static_cast<float>(i)});
-            }
-            RankManager::instance->RefreshRacerCount();
-            r.StartCoroutine(r.Countdown(r.countdownDelay));
-        };
+        const char* names[] = {"Player", "Rival A", "Rival B"};
+        EnterRacers(world_, *race, {names[0], names[1], names[2]}, 0, true);
         world_.Step();
+        for (int i = 0; i < 3; ++i)
+            if (Statistics* s = TrackScene::Racer(names[i]))
+                riders_.push_back({s, speeds[i], -40.0f - 10.0f * static_cast<float>(i)});
         ASSERT_EQ(riders_.size(), 3u);
 
         double playerFinish = -1;
@@ -127,7 +119,6 @@ protected:
     engine::test::TestWorld world_;
     engine::test::TempFolder assets_;
     AnalyticsRecorder analytics_;
-    FakeRules rules_;
     FakeRaceUI* ui_ = nullptr;
     FakeCameras* cameras_ = nullptr;
     FakeAds* ads_ = nullptr;
@@ -287,18 +278,20 @@ TEST(RaceSceneCheckTest, MissingRaceObjectsAreNamedWhenTheSceneLoads) {
         engine::test::TestWorld world;
         engine::test::TempFolder assets;
         assets.Write("scenes/Broken.json", c.scene);
+        assets.Write("resources/RacerNames.txt", "Ada\n");
         engine::Application::SetAssetsPath(assets.path());
-        FakeRules rules;
         SCOPED_TRACE(c.name);
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Broken", &error)) << error;
+        // The player's bike, for the race to place when the track can carry a race.
+        if (RaceManager::instance) EnterRacers(world, *RaceManager::instance, {"Player"}, 0);
         world.log().Clear();
         world.StepSeconds(1.0);
         std::vector<std::string> lines;
         for (const auto& line : world.log().lines())
             lines.push_back(line.text);
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(rules.spawnCalls, c.spawns ? 1 : 0);
+        EXPECT_EQ(RaceManager::AllRacers().size(), c.spawns ? 1u : 0u);
         if (RaceManager::instance) {
             EXPECT_EQ(RaceManager::instance->_raceState, RaceState::StartingGrid);
         }

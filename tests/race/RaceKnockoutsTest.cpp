@@ -7,36 +7,26 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "race/RaceKnockouts.h"
-#include "race/RaceStandingsSeam.h"
 
 namespace leanline::test {
 namespace {
 
-struct FakeStandings : engine::Behaviour, RaceStandingsSeam {
-    std::vector<std::string> fails;
-    void RefreshInRaceStandings() override {}
-    void SetFailRace(const std::string& title, const std::string& reason) override {
-        fails.push_back(title + "|" + reason);
-    }
-};
-
-// Four racers spread along the circuit (the player in front unless moved),
-// standing still; the real knock-out rules; the race started at "GO!".
+// Four racers placed by the race, then spread along the circuit (the player
+// in front unless moved), standing still; the race started at "GO!".
 class KnockoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui = world.Create("Race UI")->AddComponent<FakeRaceUI>();
         standings = ui->gameObject()->AddComponent<FakeStandings>();
         track.race->_raceType = RaceType::Elimination;
-        const char* names[] = {"You", "Ada", "Bo", "Cy"};
+        const std::vector<std::string> names = {"You", "Ada", "Bo", "Cy"};
+        track.Enter(world, names, 0);
+        world.Step();  // the race places them on the grid
         for (int i = 0; i < 4; ++i) {
-            racers.push_back(MakeRacer(world, names[i], i == 0));
-            world.Create("Body", racers.back()->gameObject());
+            racers.push_back(TrackScene::Racer(names[static_cast<std::size_t>(i)]));
+            ASSERT_TRUE(racers.back()) << names[static_cast<std::size_t>(i)];
             track.Place(*racers.back()->gameObject(), 90.0f - 20.0f * static_cast<float>(i));
         }
-        world.Step();
-        // The racers stand in the scene; the grid placement would count them.
-        track.ranks->RefreshRacerCount();
         track.race->StartRace();
         track.race->SwitchRaceState(RaceState::Racing);
         world.StepFrames(30);  // ranks are written every half second
@@ -136,8 +126,11 @@ TEST(KnockoutBeforeGo, RespawnBeforeTheStartIsIgnored) {
     RaceStateGuard guard;
     engine::test::TestWorld world;
     TrackScene track(world);
-    Statistics* racer = MakeRacer(world, "Ada", false, {5, 0, 5});
+    track.Enter(world, {"Ada", "You"}, 1);
     world.Step();
+    Statistics* racer = TrackScene::Racer("Ada");
+    ASSERT_TRUE(racer);
+    racer->transform()->SetPosition({5, 0, 5});
     ASSERT_FALSE(track.race->raceStarted);
     engine::GameObject* node = track.circuit->transform()->GetChild(2)->gameObject();
     track.race->RespawnRacer(*racer->gameObject(), node, 3.0f);

@@ -12,6 +12,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "race/RaceManager.h"
 #include "race/RaceTestSupport.h"
+#include "race/TimeTrialConfig.h"
 
 namespace leanline::test {
 namespace {
@@ -113,22 +114,24 @@ TEST_F(RaceManagerTest, TimeTrialMovesMusicBeforeTheCountdownToAfterIt) {
 }
 
 // The countdown as the player sees it: the texts and when they come, in game
-// and in real time, and when the racers get control.
+// and in real time, and when the racers get control. The race places the
+// player's bike and starts the countdown in its first frame (Place).
 struct CountdownRun {
     engine::test::TestWorld& world;
     TrackScene track{world};
     FakeRaceUI* ui = world.Create("UI")->AddComponent<FakeRaceUI>();
     FakeSound* sound = world.Create("Sound")->AddComponent<FakeSound>();
     FakeCameras* cameras = world.Create("Cameras")->AddComponent<FakeCameras>();
-    Statistics* player = MakeRacer(world, "Player", true);
-    FakeRules rules;
+    GameObject* bike = track.Enter(world, {"Player"}, 0, true)[0];
+    Statistics* player = nullptr;
     double started = -1;
 
-    explicit CountdownRun(engine::test::TestWorld& w) : world(w) {
-        rules.spawn = [this](RaceManager& race) {
-            started = Time::time();
-            race.StartCoroutine(race.Countdown(race.countdownDelay));
-        };
+    explicit CountdownRun(engine::test::TestWorld& w) : world(w) {}
+    // Runs the first frame, in which the race places the racers.
+    void Place() {
+        world.Step();
+        started = Time::time();
+        player = TrackScene::Racer("Player");
     }
     FakeVehicle& vehicle() { return *player->GetComponent<FakeVehicle>(); }
     std::vector<std::string> texts() const {
@@ -141,9 +144,10 @@ struct CountdownRun {
 
 TEST_F(RaceManagerTest, CountdownShowsThreeTwoOneGoOneSecondApartAfterTheDelay) {
     CountdownRun run(world_);
-    world_.Step();
+    run.Place();
     RaceManager& race = *run.track.race;
-    ASSERT_EQ(run.rules.spawnCalls, 1);
+    ASSERT_TRUE(run.player) << "the race placed the player's bike";
+    EXPECT_EQ(RaceManager::AllRacers().size(), 1u);
     // The state switches at once; the racers stay held until "GO!".
     EXPECT_EQ(race._raceState, RaceState::Racing);
     EXPECT_EQ(run.ui->panelStates, std::vector<RaceState>{RaceState::Racing});
@@ -174,7 +178,7 @@ TEST_F(RaceManagerTest, CountdownShowsThreeTwoOneGoOneSecondApartAfterTheDelay) 
 
 TEST_F(RaceManagerTest, PausingHaltsTheCountdownAndItResumesWhereItStood) {
     CountdownRun run(world_);
-    world_.Step();
+    run.Place();
     RaceManager& race = *run.track.race;
     while (Time::time() - run.started < 4.5)
         world_.Step();
@@ -206,7 +210,11 @@ TEST_F(RaceManagerTest, PausingHaltsTheCountdownAndItResumesWhereItStood) {
 TEST_F(RaceManagerTest, TimeTrialCountdownEndsAtOnceAndLeavesTheGrid) {
     CountdownRun run(world_);
     run.track.race->_raceType = RaceType::TimeTrial;
-    world_.Step();
+    // The countdown alone: this bike's flying start (which the placement would
+    // give it, and which leaves the grid at the line) is switched off.
+    run.bike->AddComponent<TimeTrialConfig>()->SetEnabled(false);
+    run.Place();
+    ASSERT_TRUE(run.player);
     world_.StepSeconds(9.0);
     EXPECT_EQ(run.track.race->_raceState, RaceState::StartingGrid);
     EXPECT_TRUE(run.ui->countdownTexts.empty());
@@ -418,11 +426,14 @@ TEST_F(RaceManagerTest, AutomaticReplayPlaysBehindTheResultsOnlyWhenFramesWereRe
         auto* ui = world.Create("UI")->AddComponent<FakeRaceUI>();
         auto* cameras = world.Create("Cameras")->AddComponent<FakeCameras>();
         auto* replay = track.race->gameObject()->AddComponent<FakeReplay>();
-        FakeRules rules;
-        Statistics* player = MakeRacer(world, "Player", true);
-        Statistics* rival = MakeRacer(world, "Rival", false);
+        track.Enter(world, {"Player", "Rival"}, 0);
         track.race->autoStartReplay = true;
         world.Step();
+        Statistics* player = TrackScene::Racer("Player");
+        Statistics* rival = TrackScene::Racer("Rival");
+        ASSERT_TRUE(player && rival);
+        for (Statistics* s : {player, rival})
+            s->GetComponent<FakeVehicle>()->controllable = true;
         replay->recorded = {player, rival};
         replay->frames = frames;
         track.race->EndRace(1);
@@ -432,7 +443,10 @@ TEST_F(RaceManagerTest, AutomaticReplayPlaysBehindTheResultsOnlyWhenFramesWereRe
         EXPECT_EQ(replay->playing, frames > 0);
         EXPECT_EQ(ui->fadeOuts, frames > 0 ? std::vector<float>{0.5f} : std::vector<float>{});
         EXPECT_EQ(cameras->calls.back(), frames > 0 ? "cinematic" : "finish");
-        EXPECT_EQ(rules.inputDisabled.size(), frames > 0 ? 2u : 0u);
+        // The replay takes the recorded racers' controls away.
+        for (Statistics* s : {player, rival})
+            EXPECT_EQ(s->GetComponent<FakeVehicle>()->controllable, frames == 0)
+                << s->racerDetails.racerName;
         // The replay state is set without a panel update; Complete follows at once.
         EXPECT_EQ(std::count(ui->panelStates.begin(), ui->panelStates.end(), RaceState::Replay), 0);
     }

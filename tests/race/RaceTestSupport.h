@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,9 +8,13 @@
 #include "analytics/AnalyticsLogger.h"
 #include "app/GameComponents.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/data/Prefab.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "race/CheckpointContainer.h"
@@ -22,8 +27,8 @@
 #include "race/RaceManager.h"
 #include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
-#include "race/RaceRulesStandIn.h"
 #include "race/RaceSoundSeam.h"
+#include "race/RaceStandingsSeam.h"
 #include "race/RaceUISeam.h"
 #include "race/RacerGhostSeam.h"
 #include "race/RacerSpawner.h"
@@ -101,6 +106,15 @@ struct FakeSound : engine::Behaviour, RaceSoundSeam {
     void SetListenerVolume(float volume) override { listenerVolumes.push_back(volume); }
 };
 
+// Each failed race as "title|reason".
+struct FakeStandings : engine::Behaviour, RaceStandingsSeam {
+    std::vector<std::string> fails;
+    void RefreshInRaceStandings() override {}
+    void SetFailRace(const std::string& title, const std::string& reason) override {
+        fails.push_back(title + "|" + reason);
+    }
+};
+
 struct FakeAds : engine::Behaviour, RaceAdsSeam {
     std::vector<std::pair<double, int>> interstitials;  // game time, scene index
     void ShowInterstitial(int sceneIndex) override {
@@ -146,57 +160,6 @@ struct FakeLevel : engine::Behaviour, RaceLevelSeam {
     std::vector<engine::AssetRef<engine::Prefab>> templates;
     const std::vector<engine::AssetRef<engine::Prefab>>& playersPrefabs() const override {
         return templates;
-    }
-};
-
-// Racer placement and knock-outs as the tests need them: records every call;
-// SpawnRacers runs `spawn` when given.
-struct FakeRules : RaceRulesStandIn {
-    std::function<void(RaceManager&)> spawn;
-    int spawnCalls = 0;
-    std::vector<GameObject*> inputDisabled;
-    int eliminationTicks = 0;
-    Statistics* lastPlace = nullptr;
-    std::vector<Statistics*> knockedOut;
-    struct Respawn {
-        GameObject* racer;
-        GameObject* node;
-        float seconds;
-    };
-    std::vector<Respawn> respawns;
-
-    void SpawnRacers(RaceManager& race) override {
-        ++spawnCalls;
-        if (spawn) spawn(race);
-    }
-    void DisableRacerInput(RaceManager&, GameObject& racer) override {
-        inputDisabled.push_back(&racer);
-    }
-    void CalculateEliminationTime(RaceManager&) override { ++eliminationTicks; }
-    Statistics* GetLastPlace(RaceManager&) override { return lastPlace; }
-    void KnockoutRacer(RaceManager&, Statistics& racer) override { knockedOut.push_back(&racer); }
-    void RespawnRacer(RaceManager&, GameObject& racer, GameObject* node, float seconds) override {
-        respawns.push_back({&racer, node, seconds});
-    }
-};
-
-// The race's own placement and knock-outs behind a stand-in, for tests that
-// replace or watch one of the calls and leave the rest to the real rules.
-struct RealRules : RaceRulesStandIn {
-    void SpawnRacers(RaceManager& race) override { RacerSpawner::SpawnRacers(race); }
-    void DisableRacerInput(RaceManager&, GameObject& racer) override {
-        RacerSpawner::DisableRacerInput(racer);
-    }
-    void CalculateEliminationTime(RaceManager& race) override {
-        RaceKnockouts::CalculateEliminationTime(race);
-    }
-    Statistics* GetLastPlace(RaceManager&) override { return RaceKnockouts::GetLastPlace(); }
-    void KnockoutRacer(RaceManager& race, Statistics& racer) override {
-        RaceKnockouts::KnockoutRacer(race, racer);
-    }
-    void RespawnRacer(RaceManager& race, GameObject& racer, GameObject* node,
-                      float seconds) override {
-        RaceKnockouts::RespawnRacer(race, racer, node, seconds);
     }
 };
 
@@ -279,6 +242,90 @@ inline Statistics* MakeRacer(engine::test::TestWorld& world, const std::string& 
     return stats;
 }
 
+// Registers the game's components and a test's stand-in `T` under `name`:
+// the race's placement copies only registered components from a template.
+template <class T>
+void RegisterTemplatePart(const char* name) {
+    RegisterGameComponents();
+    engine::ComponentRegistry::Register<T>(name);
+}
+
+// A vehicle template as the race's placement takes them: a racer as MakeRacer
+// makes one, with one body part below the root (the part the race moves
+// between collision layers).
+inline engine::AssetRef<engine::Prefab> MakeRacerTemplate(engine::test::TestWorld& world,
+                                                          const std::string& name, bool player) {
+    RegisterTemplatePart<FakeVehicle>("FakeVehicle");
+    GameObject* root = world.world().CreateDormant(name, nullptr, engine::World::kTemplateScene);
+    root->tag = player ? "Player" : "Opponent";
+    root->AddComponent<FakeVehicle>();
+    root->AddComponent<Statistics>()->racerDetails.racerName = name;
+    root->AddComponent<ProgressTracker>();
+    world.world().CreateDormant("Body", root, engine::World::kTemplateScene);
+    return engine::AssetRef<engine::Prefab>(std::make_shared<engine::Prefab>(root));
+}
+
+// Enters racers the way a race takes them: from vehicle templates
+// (MakeRacerTemplate), placed by the race's own placement when it starts, in
+// `names`' order from the first grid slot, the player (a race always has one)
+// in `playerSlot`. The race then waits on the starting grid unless `countdown`
+// (placement starts the countdown). Returns the templates in grid order, for a
+// test to add parts to before the race starts.
+inline std::vector<GameObject*> EnterRacers(engine::test::TestWorld& world, RaceManager& race,
+                                            const std::vector<std::string>& names, int playerSlot,
+                                            bool countdown = false) {
+    std::vector<GameObject*> templates;
+    race.opponentCars.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool player = static_cast<int>(i) == playerSlot;
+        engine::AssetRef<engine::Prefab> t = MakeRacerTemplate(world, names[i], player);
+        templates.push_back(t->root());
+        if (player)
+            race.playerCar = t;
+        else
+            race.opponentCars.push_back(t);
+    }
+    race.totalRacers = static_cast<int>(names.size());
+    race.playerStartRank = playerSlot + 1;
+    race._playerSpawnPosition = PlayerSpawnPosition::Selected;
+    race._aiSpawnType = AISpawnType::Order;
+    race.assignPlayerName = false;
+    race.assignAiRacerNames = false;
+    race.showStartingGrid = !countdown;
+    return templates;
+}
+
+// The layer the race puts a racer's parts on while it must not collide.
+inline int IgnoreCollisionLayer() {
+    return engine::LayerMask::NameToLayer("IgnoreCollision");
+}
+
+// Sees the race put its racer back on the track: a respawn moves the racer's
+// parts to the IgnoreCollision layer for a while, and the racer to its node.
+// Counts those moves, keeping where the racer stood and how long (s) its parts
+// stayed clear. Its racer needs a part below the root (MakeRacerTemplate has one).
+struct RespawnWatch : engine::Behaviour {
+    struct Respawn {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        double at = 0;             // game time, s
+        double clearSeconds = -1;  // until the parts collide again; -1 while clear
+    };
+    std::vector<Respawn> respawns;
+    bool clear = false;
+
+    void LateUpdate() override {
+        engine::Transform* t = transform();
+        if (t->childCount() == 0) return;
+        const bool nowClear = t->GetChild(0)->gameObject()->layer() == IgnoreCollisionLayer();
+        if (nowClear && !clear)
+            respawns.push_back({t->position(), t->rotation(), engine::Time::time()});
+        if (!nowClear && clear && !respawns.empty())
+            respawns.back().clearSeconds = engine::Time::time() - respawns.back().at;
+        clear = nowClear;
+    }
+};
+
 // A whole track: circuit on the square, a grid behind the first waypoint, a
 // checkpoint container, the finish line at the first waypoint, the rank manager
 // and the race manager (its Awake runs before `configure` returns control; its
@@ -305,6 +352,20 @@ struct TrackScene {
         finishLine->tag = "FinishLine";
         ranks = world.Create("Rank Manager")->AddComponent<RankManager>();
         race = world.Create("Race Manager")->AddComponent<RaceManager>();
+    }
+
+    // EnterRacers on this track's race.
+    std::vector<GameObject*> Enter(engine::test::TestWorld& world,
+                                   const std::vector<std::string>& names, int playerSlot,
+                                   bool countdown = false) const {
+        return EnterRacers(world, *race, names, playerSlot, countdown);
+    }
+
+    // The racer of the named rider, once placed; null when there is none.
+    static Statistics* Racer(const std::string& name) {
+        for (Statistics* s : RaceManager::AllRacers())
+            if (s->racerDetails.racerName == name) return s;
+        return nullptr;
     }
 
     // Where a distance along the circuit lies, facing along it.

@@ -13,7 +13,6 @@
 #include "platform/core/Time.h"
 #include "race/Checkpoint.h"
 #include "race/RaceKnockouts.h"
-#include "race/RaceStandingsSeam.h"
 #include "race/RaceTestSupport.h"
 #include "race/RacerGhostRecorderSeam.h"
 #include "race/TimeTrialConfig.h"
@@ -21,31 +20,15 @@
 namespace leanline::test {
 namespace {
 
-// The real knock-out rules; racers are placed by the test (scripted racers the
-// test moves along the circuit) instead of from vehicle templates.
-struct ScriptedRules : RealRules {
-    std::function<void(RaceManager&)> spawn;
-    void SpawnRacers(RaceManager& race) override {
-        if (spawn) spawn(race);
-    }
-};
-
-struct FakeStandings : engine::Behaviour, RaceStandingsSeam {
-    std::vector<std::string> fails;
-    void RefreshInRaceStandings() override {}
-    void SetFailRace(const std::string& title, const std::string& reason) override {
-        fails.push_back(title + "|" + reason);
-    }
-};
-
 struct FakeGhostRecorder : engine::Behaviour, RacerGhostRecorderSeam {
     std::vector<bool> records;
     void SetRecord(bool record) override { records.push_back(record); }
 };
 
-// A whole race on the 400-unit square with racers the test rides along the
-// circuit at constant speeds once their vehicles are controllable; the finish
-// line is touched whenever a racer passes distance 0 of a lap. The countdown
+// A whole race on the 400-unit square with racers the race places from small
+// templates and the test rides along the circuit at constant speeds once their
+// vehicles are controllable; the finish line is touched whenever a racer passes
+// distance 0 of a lap. The race's own knock-outs take them out. The countdown
 // runs without its delay ("GO!" about 4 s after the start).
 class ScriptedRace {
 public:
@@ -66,21 +49,20 @@ public:
         track.race->countdownDelay = 0.0f;
     }
 
-    // Racers in grid order: the first name is the player when `playerSlot`
-    // is its index.
-    void Enter(const std::vector<std::pair<std::string, float>>& racers, int playerSlot) {
-        rules.spawn = [this, racers, playerSlot](RaceManager& race) {
-            for (std::size_t i = 0; i < racers.size(); ++i) {
-                const float at = -40.0f - 10.0f * static_cast<float>(i);
-                Statistics* s =
-                    MakeRacer(world, racers[i].first, static_cast<int>(i) == playerSlot);
-                world.Create("Body", s->gameObject());
-                track.Place(*s->gameObject(), at);
-                riders.push_back({s, racers[i].second, at});
-            }
-            RankManager::instance->RefreshRacerCount();
-            race.StartCoroutine(race.Countdown(race.countdownDelay));
-        };
+    // Racers in grid order with their speeds: the name at `playerSlot` is the
+    // player. They start from their grid slots (40 units behind the line and
+    // 10 more for each slot) unless `starts` gives their distances along the
+    // circuit. Returns their templates, for a test to add parts to.
+    std::vector<GameObject*> Enter(const std::vector<std::pair<std::string, float>>& racers,
+                                   int playerSlot, std::vector<float> starts = {}) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < racers.size(); ++i) {
+            names.push_back(racers[i].first);
+            if (starts.size() <= i) starts.push_back(-40.0f - 10.0f * static_cast<float>(i));
+        }
+        entered_ = racers;
+        starts_ = starts;
+        return track.Enter(world, names, playerSlot, true);
     }
 
     // One frame: controllable racers move on, then the frame runs, then the
@@ -97,6 +79,7 @@ public:
             track.Place(*r.stats->gameObject(), r.distance);
         }
         world.Step();
+        if (riders.empty()) TakePlacedRacers();
         for (Rider* r : crossing) {
             r->stats->TriggerEntered(*track.finishLine);
             if (onLine) onLine(*r);
@@ -141,7 +124,6 @@ public:
     RaceStateGuard guard;
     AnalyticsRecorder analytics;
     engine::test::TestWorld world;
-    ScriptedRules rules;
     TrackScene track{world};
     FakeRaceUI* ui = nullptr;
     FakeStandings* standings = nullptr;
@@ -150,6 +132,17 @@ public:
     // Whatever else sees the line when a racer crosses it.
     std::function<void(Rider&)> onLine;
     double goAt = -1;
+
+private:
+    // The racers the race placed, in the order they were entered.
+    void TakePlacedRacers() {
+        for (std::size_t i = 0; i < entered_.size(); ++i)
+            if (Statistics* s = TrackScene::Racer(entered_[i].first))
+                riders.push_back({s, entered_[i].second, starts_[i]});
+    }
+
+    std::vector<std::pair<std::string, float>> entered_;
+    std::vector<float> starts_;
 };
 
 // Time after "GO!" at which a racer starting `behind` units before the line
@@ -326,37 +319,30 @@ protected:
         GameObject* start = world.Create("Time Trial Start");
         race.track.Place(*start, -120.0f);
         race.track.race->timeTrialStartPoint = start;
-        race.rules.spawn = [this](RaceManager& r) {
-            Statistics* s = MakeRacer(world, "You", true);
-            s->transform()->SetPosition(r.timeTrialStartPoint->transform()->position());
-            s->transform()->SetRotation(r.timeTrialStartPoint->transform()->rotation());
-            // The player's bike as its template has it: the controls on, the
-            // computer driver standing by.
-            player = s->gameObject()->AddComponent<PlayerControl>();
-            driver = s->gameObject()->AddComponent<OpponentControl>();
-            driver->SetEnabled(false);
-            ghost = s->gameObject()->AddComponent<FakeGhostRecorder>();
-            s->gameObject()->AddComponent<TimeTrialConfig>();
-            race.riders.push_back({s, 30.0f, -120.0f});
-            race.onLine = [this](ScriptedRace::Rider&) {
-                if (TimeTrialConfig* c = config()) c->LineCrossed(*race.track.finishLine);
-            };
-            RankManager::instance->RefreshRacerCount();
-            r.StartCoroutine(r.Countdown(r.countdownDelay));
+        // The player's bike as its template has it: the controls on, the
+        // computer driver standing by.
+        GameObject* bike = race.Enter({{"You", 30.0f}}, 0, {-120.0f})[0];
+        bike->AddComponent<PlayerControl>();
+        bike->AddComponent<OpponentControl>()->SetEnabled(false);
+        RegisterTemplatePart<FakeGhostRecorder>("FakeGhostRecorder");
+        bike->AddComponent<FakeGhostRecorder>();
+        bike->AddComponent<TimeTrialConfig>();
+        race.onLine = [this](ScriptedRace::Rider&) {
+            if (TimeTrialConfig* c = config()) c->LineCrossed(*race.track.finishLine);
         };
     }
 
     Statistics& stats() { return *race.riders[0].stats; }
     TimeTrialConfig* config() { return stats().GetComponent<TimeTrialConfig>(); }
+    engine::Component* player() { return stats().GetComponent<PlayerControl>(); }
+    engine::Component* driver() { return stats().GetComponent<OpponentControl>(); }
+    FakeGhostRecorder* ghost() { return stats().GetComponent<FakeGhostRecorder>(); }
 
     GameComponentsRegistered registered;
     ScriptedRace race{RaceType::TimeTrial};
     engine::test::TestWorld& world = race.world;
     FakeCameras* cameras = nullptr;
     FakeSound* sound = nullptr;
-    engine::Component* player = nullptr;
-    engine::Component* driver = nullptr;
-    FakeGhostRecorder* ghost = nullptr;
 };
 
 TEST_P(TimeTrialStartTest, TheRaceStartsAtTheLineAndTheStartRemovesItself) {
@@ -367,8 +353,8 @@ TEST_P(TimeTrialStartTest, TheRaceStartsAtTheLineAndTheStartRemovesItself) {
     EXPECT_EQ(manager._raceState, RaceState::Racing);
     EXPECT_EQ(cameras->calls, std::vector<std::string>{"player"});
     EXPECT_TRUE(stats().GetComponent<FakeVehicle>()->controllable) << "it rides to the line";
-    EXPECT_EQ(driver->enabled(), AutoDrive());
-    EXPECT_EQ(player->enabled(), !AutoDrive());
+    EXPECT_EQ(driver()->enabled(), AutoDrive());
+    EXPECT_EQ(player()->enabled(), !AutoDrive());
     EXPECT_EQ(race.ui->infos,
               AutoDrive() ? std::vector<std::string>{"Auto Drive..."} : std::vector<std::string>{});
     if (AutoDrive()) {
@@ -388,9 +374,9 @@ TEST_P(TimeTrialStartTest, TheRaceStartsAtTheLineAndTheStartRemovesItself) {
     ASSERT_EQ(race.ui->countdownTexts.size(), 1u);
     EXPECT_EQ(race.ui->countdownTexts[0].text, "GO!");
     EXPECT_EQ(sound->played, std::vector<RaceSoundClip>{RaceSoundClip::startRaceSound});
-    EXPECT_EQ(ghost->records, std::vector<bool>{true}) << "the ghost records the first lap";
-    EXPECT_TRUE(player->enabled()) << "the player takes over at the line";
-    EXPECT_FALSE(driver->enabled());
+    EXPECT_EQ(ghost()->records, std::vector<bool>{true}) << "the ghost records the first lap";
+    EXPECT_TRUE(player()->enabled()) << "the player takes over at the line";
+    EXPECT_FALSE(driver()->enabled());
     EXPECT_EQ(stats().lap, 1) << "the first crossing starts lap 1";
     // Crossing again within the second changes nothing.
     ASSERT_TRUE(config());
@@ -411,7 +397,7 @@ TEST_P(TimeTrialStartTest, TheRaceStartsAtTheLineAndTheStartRemovesItself) {
     EXPECT_NEAR(stats().bestLapCounter, 400.0f / 30.0f, 0.05f);
     EXPECT_EQ(race.ui->countdownTexts.size(), 2u);
     EXPECT_EQ(sound->played, std::vector<RaceSoundClip>{RaceSoundClip::startRaceSound});
-    EXPECT_EQ(ghost->records, std::vector<bool>{true});
+    EXPECT_EQ(ghost()->records, std::vector<bool>{true});
     EXPECT_FALSE(stats().finishedRace) << "laps never end a time trial";
 }
 

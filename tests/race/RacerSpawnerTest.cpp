@@ -11,6 +11,7 @@
 #include "platform/data/Prefab.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceTestSupport.h"
 #include "race/RacerSpawner.h"
 #include "race/RankManager.h"
 #include "race/SpawnpointContainer.h"
@@ -62,6 +63,47 @@ protected:
         return AssetRef<Prefab>(prefab);
     }
 
+    // Four grid positions, the player's bike and opponents of the given
+    // names; the player in grid slot `playerStartRank`, the opponents drawn by
+    // `spawnType`, keeping their vehicles' names. Then places them.
+    void PlaceOnFourSlots(const std::vector<std::string>& opponents, int playerStartRank,
+                          AISpawnType spawnType) {
+        MakeGrid(4);
+        race->playerCar = MakeTemplate("Player Bike", "Player");
+        for (const std::string& name : opponents)
+            race->opponentCars.push_back(MakeTemplate(name, "Opponent"));
+        race->totalRacers = 4;
+        race->playerStartRank = playerStartRank;
+        race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
+        race->_aiSpawnType = spawnType;
+        race->assignAiRacerNames = false;
+        RacerSpawner::SpawnRacers(*race);
+    }
+
+    // `racers` racers on as many grid positions, the player first: every
+    // opponent from the one template "Red".
+    void EnterWithOneOpponentTemplate(int racers) {
+        engine::Random::InitState(11);
+        MakeGrid(racers);
+        race->playerCar = MakeTemplate("Player Bike", "Player");
+        race->opponentCars = {MakeTemplate("Red", "Opponent")};
+        race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
+        race->playerStartRank = 1;
+        race->totalRacers = racers;
+    }
+
+    // Every rider's name, failing on an empty one or one used twice.
+    std::set<std::string> UniqueNames() {
+        std::set<std::string> names;
+        for (Statistics* s : RaceManager::AllRacers()) {
+            const std::string& name = s->racerDetails.racerName;
+            EXPECT_FALSE(name.empty());
+            EXPECT_EQ(name.find("(Clone)"), std::string::npos) << name;
+            EXPECT_TRUE(names.insert(name).second) << name << " is used twice";
+        }
+        return names;
+    }
+
     std::vector<std::string> RacerNamesOnGrid() {
         // Names of the racers in grid order (by distance behind the line).
         std::vector<Statistics*> racers = RaceManager::AllRacers();
@@ -74,6 +116,7 @@ protected:
         return names;
     }
 
+    test::RaceStateGuard guard;
     engine::test::TestWorld world;
     RaceManager* race = nullptr;
 };
@@ -135,31 +178,14 @@ TEST_F(SpawnFixture, RandomPlayerSlotIsNeverTheLast) {
 }
 
 TEST_F(SpawnFixture, OpponentsInOrderAroundThePlayer) {
-    MakeGrid(4);
-    race->playerCar = MakeTemplate("Player Bike", "Player");
-    race->opponentCars = {MakeTemplate("One", "Opponent"), MakeTemplate("Two", "Opponent"),
-                          MakeTemplate("Three", "Opponent")};
-    race->totalRacers = 4;
-    race->playerStartRank = 2;
-    race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    race->_aiSpawnType = AISpawnType::Order;
-    race->assignAiRacerNames = false;
-    RacerSpawner::SpawnRacers(*race);
+    PlaceOnFourSlots({"One", "Two", "Three"}, 2, AISpawnType::Order);
     EXPECT_EQ(RacerNamesOnGrid(), (std::vector<std::string>{"One", "Player Bike", "Two", "Three"}))
         << "names also lose their (Clone) suffix";
     EXPECT_TRUE(race->opponentCars.empty()) << "templates placed in order leave the list";
 }
 
 TEST_F(SpawnFixture, TooFewTemplatesSwitchToRandomWithDuplicates) {
-    MakeGrid(4);
-    race->playerCar = MakeTemplate("Player Bike", "Player");
-    race->opponentCars = {MakeTemplate("One", "Opponent"), MakeTemplate("Two", "Opponent")};
-    race->totalRacers = 4;
-    race->playerStartRank = 1;
-    race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    race->_aiSpawnType = AISpawnType::Order;
-    race->assignAiRacerNames = false;
-    RacerSpawner::SpawnRacers(*race);
+    PlaceOnFourSlots({"One", "Two"}, 1, AISpawnType::Order);
     EXPECT_EQ(race->_aiSpawnType, AISpawnType::Randomized);
     EXPECT_TRUE(race->allowDuplicateRacers);
     EXPECT_EQ(race->opponentCars.size(), 2u) << "drawing with duplicates leaves the list";
@@ -170,16 +196,7 @@ TEST_F(SpawnFixture, TooFewTemplatesSwitchToRandomWithDuplicates) {
 }
 
 TEST_F(SpawnFixture, RandomWithoutDuplicatesUsesEachTemplateOnce) {
-    MakeGrid(4);
-    race->playerCar = MakeTemplate("Player Bike", "Player");
-    race->opponentCars = {MakeTemplate("One", "Opponent"), MakeTemplate("Two", "Opponent"),
-                          MakeTemplate("Three", "Opponent")};
-    race->totalRacers = 4;
-    race->playerStartRank = 4;
-    race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    race->_aiSpawnType = AISpawnType::Randomized;
-    race->assignAiRacerNames = false;
-    RacerSpawner::SpawnRacers(*race);
+    PlaceOnFourSlots({"One", "Two", "Three"}, 4, AISpawnType::Randomized);
     auto names = RacerNamesOnGrid();
     std::set<std::string> opponents(names.begin(), names.begin() + 3);
     EXPECT_EQ(opponents, (std::set<std::string>{"One", "Two", "Three"}));
@@ -226,6 +243,25 @@ TEST_F(SpawnFixture, MissingPlayerVehicleIsReportedAndNobodyIsPlaced) {
     RacerSpawner::SpawnRacers(*race);
     EXPECT_TRUE(world.log().Contains("Please add a player vehicle!"));
     EXPECT_TRUE(RaceManager::AllRacers().empty());
+}
+
+// A grid of `slots` positions and one opponent template: with more opponents
+// than names, every rider still gets a name of its own.
+TEST_F(SpawnFixture, OpponentsBeyondTheNameListAreNumbered) {
+    EnterWithOneOpponentTemplate(10);
+    race->opponentNamesList = {"Ada", "Bo", "Cy"};
+    RacerSpawner::SpawnRacers(*race);
+    std::set<std::string> names = UniqueNames();
+    EXPECT_EQ(names, (std::set<std::string>{"You", "Ada", "Bo", "Cy", "Red", "Red 2", "Red 3",
+                                            "Red 4", "Red 5", "Red 6"}));
+}
+
+TEST_F(SpawnFixture, MoreOpponentsThanTheShippedNamesStillHaveNamesOfTheirOwn) {
+    EnterWithOneOpponentTemplate(60);
+    RacerSpawner::SpawnRacers(*race);
+    ASSERT_FALSE(race->opponentNames->empty()) << "the shipped name list was read";
+    EXPECT_EQ(UniqueNames().size(), 60u);
+    EXPECT_TRUE(race->opponentNamesList.empty()) << "every shipped name was given out";
 }
 
 TEST_F(SpawnFixture, ChangeLayerMovesThePartsButNotTheRoot) {

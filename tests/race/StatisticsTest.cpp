@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
-#include "platform/core/Application.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
-#include "platform/data/SceneManager.h"
+#include "platform/core/Application.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/Checkpoint.h"
@@ -20,6 +20,16 @@ namespace {
 
 using engine::PlayerPrefs;
 
+// The rival in a race already running on `track` (the player on the grid
+// behind it), watched for respawns; null when the race placed no rival.
+RespawnWatch* WatchedRivalInARunningRace(engine::test::TestWorld& world, TrackScene& track) {
+    track.Enter(world, {"Rival", "Player"}, 1);
+    world.Step();
+    track.race->raceStarted = true;
+    Statistics* rival = TrackScene::Racer("Rival");
+    return rival ? rival->gameObject()->AddComponent<RespawnWatch>() : nullptr;
+}
+
 // One racer on the square track, ridden by the test along the circuit. The
 // finish line sits at the first waypoint (distance 0 of every lap).
 class StatisticsTest : public ::testing::Test {
@@ -29,14 +39,19 @@ protected:
         sound_ = world_.Create("Sound")->AddComponent<FakeSound>();
     }
 
-    // Builds the track, the racer and runs the first frame (the Starts).
+    // Builds the track, enters the racer (a rival enters with the player behind
+    // it) and runs the first frame (placement and the Starts).
     Statistics* Begin(RaceType type = RaceType::Circuit, bool player = true) {
         track_ = std::make_unique<TrackScene>(world_);
         track_->race->_raceType = type;
-        racer_ = MakeRacer(world_, player ? "Player" : "Rival", player);
+        if (player)
+            track_->Enter(world_, {"Player"}, 0);
+        else
+            track_->Enter(world_, {"Rival", "Player"}, 1);
+        world_.Step();
+        racer_ = TrackScene::Racer(player ? "Player" : "Rival");
         distance_ = -40.0f;
         track_->Place(*racer_->gameObject(), distance_);
-        world_.Step();
         track_->ranks->RefreshRacerCount();
         track_->race->raceStarted = true;
         return racer_;
@@ -66,7 +81,6 @@ protected:
 
     RaceStateGuard guard_;
     engine::test::TestWorld world_;
-    FakeRules rules_;
     FakeRaceUI* ui_;
     FakeSound* sound_;
     std::unique_ptr<TrackScene> track_;
@@ -221,12 +235,13 @@ TEST_F(StatisticsTest, CheckpointRaceClockCountsDownGainsTimeAndTimesOut) {
         track_ = std::make_unique<TrackScene>(world_);
         track_->race->_raceType = RaceType::Checkpoints;
         track_->race->initialCheckpointTime = 10.0f;
-        racer_ = MakeRacer(world_, "Player", true);
-        s = racer_;
+        track_->Enter(world_, {"Player"}, 0);
     }
     GameObject* timeCp = AddCheckpoint(CheckpointType::TimeCheckpoint, 100, 10.0f);
     GameObject* trap = AddCheckpoint(CheckpointType::Speedtrap, 200);
     world_.Step();
+    racer_ = s = TrackScene::Racer("Player");
+    ASSERT_TRUE(s);
     track_->race->raceStarted = true;
     ASSERT_EQ(s->checkpoints.size(), 1u);
     EXPECT_EQ(s->checkpoints[0].get(), timeCp);
@@ -249,7 +264,11 @@ TEST_F(StatisticsTest, CheckpointRaceClockCountsDownGainsTimeAndTimesOut) {
 
     world_.StepSeconds(16.0);
     EXPECT_TRUE(s->knockedOut);
-    EXPECT_EQ(rules_.knockedOut, std::vector<Statistics*>{s});
+    // Knocked out once, by the race: the player's race is over and its bike
+    // rides on clear of the others.
+    EXPECT_EQ(track_->race->_raceState, RaceState::KnockedOut);
+    EXPECT_EQ(std::count(ui_->infos.begin(), ui_->infos.end(), "Player timed out."), 1);
+    EXPECT_EQ(s->transform()->GetChild(0)->gameObject()->layer(), IgnoreCollisionLayer());
     float clock = s->lapTimeCounter;
     EXPECT_LE(clock, 0.0f);
     world_.StepSeconds(1.0);
@@ -260,16 +279,16 @@ TEST_F(StatisticsTest, SpeedTrapsAddTheVehiclesSpeedOnlyInSpeedTrapRaces) {
     for (RaceType type : {RaceType::SpeedTrap, RaceType::Circuit}) {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        FakeRules rules;
         auto* ui = world.Create("UI")->AddComponent<FakeRaceUI>();
         auto* sound = world.Create("Sound")->AddComponent<FakeSound>();
         TrackScene track(world);
         track.race->_raceType = type;
         GameObject* trap = world.Create("Trap", track.checkpoints);
         trap->AddComponent<Checkpoint>()->checkpointType = CheckpointType::Speedtrap;
-        Statistics* s = MakeRacer(world, "Player", true);
-        s->GetComponent<FakeVehicle>()->speed = 87.34521f;
+        track.Enter(world, {"Player"}, 0)[0]->GetComponent<FakeVehicle>()->speed = 87.34521f;
         world.Step();
+        Statistics* s = TrackScene::Racer("Player");
+        ASSERT_TRUE(s);
         track.race->raceStarted = true;
         s->TriggerEntered(*trap);
         SCOPED_TRACE(std::string(engine::EnumName(type)));
@@ -301,14 +320,15 @@ TEST_F(StatisticsTest, CountDownClocksByRaceType) {
     for (const Case& c : cases) {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        FakeRules rules;
         TrackScene track(world);
         track.race->_raceType = c.type;
         track.race->timeLimit = c.timeLimit;
         track.race->eliminationTime = 2.0f;
         track.race->driftTimeLimit = 2.0f;
-        Statistics* s = MakeRacer(world, "Player", true);
+        track.Enter(world, {"Player"}, 0);
         world.Step();
+        Statistics* s = TrackScene::Racer("Player");
+        ASSERT_TRUE(s);
         SCOPED_TRACE(std::string(engine::EnumName(c.type)));
         EXPECT_FLOAT_EQ(s->lapTimeCounter, c.start);
         track.race->raceStarted = true;
@@ -329,10 +349,11 @@ TEST_F(StatisticsTest, RidingAgainstTheTrackIsFlaggedAfterASecondAboveFiveUnitsP
     for (float speed : {6.0f, 4.0f}) {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        FakeRules rules;
         TrackScene track(world);
         track.race->forceWrongwayRespawn = true;
-        Statistics* s = MakeRacer(world, "Rival", false);
+        RespawnWatch* watch = WatchedRivalInARunningRace(world, track);
+        ASSERT_TRUE(watch);
+        Statistics* s = watch->GetComponent<Statistics>();
         float d = 160.0f;
         auto place = [&] {
             RoutePoint p = track.circuit->GetRoutePoint(d);
@@ -342,18 +363,35 @@ TEST_F(StatisticsTest, RidingAgainstTheTrackIsFlaggedAfterASecondAboveFiveUnitsP
         place();
         s->GetComponent<ProgressTracker>()->progressDistance = d;
         world.Step();
-        bool flaggedEarly = false;
+        bool flaggedEarly = false, flaggedLater = false;
+        // Where the racer stood after each frame it was put back, against where it was placed.
+        std::vector<engine::Vector3> putBack;
         for (int frame = 0; frame < 350; ++frame) {
             d -= speed * 0.02f;
             place();
+            const engine::Vector3 placed = s->transform()->position();
             world.Step();
-            if (frame < 45) flaggedEarly = flaggedEarly || s->goingWrongway;
+            if (engine::Vector3::Distance(s->transform()->position(), placed) > 1e-3f)
+                putBack.push_back(s->transform()->position());
+            if (frame < 45)
+                flaggedEarly = flaggedEarly || s->goingWrongway;
+            else if (putBack.empty())
+                flaggedLater = flaggedLater || s->goingWrongway;
         }
         SCOPED_TRACE(speed);
         EXPECT_FALSE(flaggedEarly);
-        EXPECT_EQ(s->goingWrongway, speed > 5.0f);
-        // Going the wrong way for 5 seconds with the forced respawn on puts it back.
-        EXPECT_EQ(rules.respawns.size(), speed > 5.0f ? 1u : 0u);
+        EXPECT_EQ(flaggedLater, speed > 5.0f);
+        // Going the wrong way for 5 seconds with the forced respawn on puts it
+        // back: on the node it passed last, clear of the others.
+        ASSERT_EQ(watch->respawns.size(), speed > 5.0f ? 1u : 0u);
+        ASSERT_EQ(putBack.size(), watch->respawns.size());
+        if (!putBack.empty()) {
+            ASSERT_TRUE(s->lastPassedNode);
+            EXPECT_LT(
+                engine::Vector3::Distance(
+                    putBack[0], s->lastPassedNode->transform()->position() + Vector3(0, 1, 0)),
+                1e-3f);
+        }
     }
 }
 
@@ -367,23 +405,35 @@ TEST_F(StatisticsTest, ARacerOnItsSideForFiveSecondsIsPutBackOnItsLastWaypoint) 
     for (const Case& c : cases) {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        FakeRules rules;
         TrackScene track(world);
-        Statistics* s = MakeRacer(world, "Rival", false);
-        world.Step();
+        RespawnWatch* watch = WatchedRivalInARunningRace(world, track);
+        ASSERT_TRUE(watch);
+        Statistics* s = watch->GetComponent<Statistics>();
+        const engine::Vector3 onItsSideAt = s->transform()->position();
         s->finishedRace = c.finished;
         s->knockedOut = c.knockedOut;
         s->lastPassedNode = s->path[2];
         s->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 90));
         world.StepSeconds(4.9);
-        EXPECT_TRUE(rules.respawns.empty());
+        EXPECT_TRUE(watch->respawns.empty());
         world.StepSeconds(0.2);
-        ASSERT_EQ(rules.respawns.size(), c.respawned ? 1u : 0u);
+        ASSERT_EQ(watch->respawns.size(), c.respawned ? 1u : 0u);
         if (c.respawned) {
-            EXPECT_EQ(rules.respawns[0].racer, s->gameObject());
-            EXPECT_EQ(rules.respawns[0].node, s->path[2].get());
-            EXPECT_EQ(rules.respawns[0].seconds, 3.0f);
+            // Put back upright one unit above its last waypoint, facing along the
+            // track, clear of the others for 3 seconds.
+            const engine::Transform* node = s->path[2]->transform();
+            EXPECT_LT(engine::Vector3::Distance(watch->respawns[0].position,
+                                                node->position() + Vector3(0, 1, 0)),
+                      1e-3f);
+            EXPECT_GT(
+                std::fabs(engine::Quaternion::Dot(watch->respawns[0].rotation, node->rotation())),
+                0.9999f);
             EXPECT_LT(s->reviveTimer, 0.1f);
+            world.StepSeconds(3.1);
+            EXPECT_NEAR(watch->respawns[0].clearSeconds, 3.0, 0.03);
+            EXPECT_EQ(watch->respawns.size(), 1u);
+        } else {
+            EXPECT_LT(engine::Vector3::Distance(s->transform()->position(), onItsSideAt), 1e-3f);
         }
     }
 }
@@ -396,32 +446,39 @@ TEST_F(StatisticsTest, LapKnockoutTakesOutTheLastWhenTheSecondToLastCompletesALa
     for (const Case& c : {Case{2, true}, Case{1, false}, Case{3, false}}) {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        FakeRules rules;
         TrackScene track(world);
         track.race->_raceType = RaceType::LapKnockout;
-        track.race->totalRacers = 3;
-        Statistics* a = MakeRacer(world, "A", false);
-        MakeRacer(world, "B", false);
-        Statistics* last = MakeRacer(world, "C", false);
-        world.Step();
+        // On the grid in this order: C is last.
+        track.Enter(world, {"A", "You", "C"}, 1);
+        world.StepSeconds(1.0);  // the ranking places them
         track.ranks->RefreshRacerCount();
         ASSERT_EQ(track.ranks->currentRacers, 3);
-        rules.lastPlace = last;
+        Statistics* a = TrackScene::Racer("A");
+        Statistics* you = TrackScene::Racer("You");
+        Statistics* last = TrackScene::Racer("C");
+        ASSERT_EQ(RaceKnockouts::GetLastPlace(), last);
         a->rank = c.rank;
         a->NewLap();
         SCOPED_TRACE(c.rank);
-        EXPECT_EQ(rules.knockedOut,
-                  c.knocksOut ? std::vector<Statistics*>{last} : std::vector<Statistics*>{});
+        EXPECT_EQ(last->knockedOut, c.knocksOut);
+        EXPECT_FALSE(a->knockedOut);
+        EXPECT_FALSE(you->knockedOut);
+        EXPECT_EQ(track.ranks->currentRacers, c.knocksOut ? 2 : 3);
     }
 }
 
 TEST_F(StatisticsTest, AFinishedRacerStopsWhenItMayNotRideOn) {
     Statistics& s = *Begin(RaceType::Circuit, false);
     track_->race->continueAfterFinish = false;
-    s.FinishRace();
+    FakeVehicle& vehicle = *s.GetComponent<FakeVehicle>();
+    vehicle.controllable = true;
     s.FinishRace();
     EXPECT_TRUE(s.finishedRace);
-    EXPECT_EQ(rules_.inputDisabled, std::vector<GameObject*>{s.gameObject()});
+    EXPECT_FALSE(vehicle.controllable) << "the race took the controls away";
+    // Only the first finish does it.
+    vehicle.controllable = true;
+    s.FinishRace();
+    EXPECT_TRUE(vehicle.controllable);
     // An opponent's finish is not the player's.
     EXPECT_FALSE(track_->race->raceCompleted);
 }

@@ -85,8 +85,10 @@ class TreeRun(unittest.TestCase):
             "src/platform/core/Transform.h":
                 '#include "platform/math/Vector3.h"\n#include <vector>\n',
             "src/race/RaceManager.h": '#include "platform/core/Transform.h"\n',
-            "tools/trackgen/Track.h": '#include "race/RaceManager.h"\n#include "Local.h"\n',
+            "tools/trackgen/Track.h":
+                '#include "race/RaceManager.h"\n#include "Local.h"\n#include "common/Mesh.h"\n',
             "tools/trackgen/Local.h": "#pragma once\n",
+            "tools/common/Mesh.h": "#pragma once\n",
             "tests/race/RaceManagerTest.cpp":
                 '#include "anything/At/All.h"\n#include <SDL.h>\n',
         })

@@ -54,6 +54,46 @@ void DropUnknownComponents(DataValue& object) {
             DropUnknownComponents(k);
 }
 
+// The race objects of the generated track, found and wired by the race
+// manager: the circuit of one lap, the grid, the time-trial start, the
+// checkpoints (timed ones and speed traps), the finish line and brake zones.
+// Gives each timed checkpoint and speed trap to `eachCheckpoint`.
+template <class F>
+void ExpectTheRaceObjectsWired(engine::World& world, F&& eachCheckpoint) {
+    RaceManager* race = world.FindObjectOfType<RaceManager>();
+    ASSERT_NE(race, nullptr);
+    EXPECT_NE(world.FindObjectOfType<RankManager>(), nullptr);
+    ASSERT_TRUE(race->pathContainer);
+    ASSERT_TRUE(race->spawnpointContainer);
+    ASSERT_TRUE(race->checkpointContainer);
+    ASSERT_TRUE(race->timeTrialStartPoint);
+    EXPECT_NE(race->spawnpointContainer->GetComponent<SpawnpointContainer>(), nullptr);
+    EXPECT_NE(race->checkpointContainer->GetComponent<CheckpointContainer>(), nullptr);
+
+    WaypointCircuit* circuit = race->pathContainer->GetComponent<WaypointCircuit>();
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_GE(circuit->numPoints, 50);
+    EXPECT_EQ(circuit->numPoints, race->pathContainer->transform()->childCount());
+    // The circuit's curve through the waypoints is the lap.
+    circuit->GetRoutePosition(0.0f);
+    EXPECT_GT(circuit->Length, 2700.0f);
+    EXPECT_LT(circuit->Length, 2800.0f);
+
+    EXPECT_GE(race->spawnpointContainer->transform()->childCount(), 8);
+    int timed = 0, traps = 0;
+    for (auto* c : race->checkpointContainer->GetComponentsInChildren<Checkpoint>()) {
+        (c->checkpointType == CheckpointType::TimeCheckpoint ? timed : traps)++;
+        eachCheckpoint(*c);
+    }
+    EXPECT_GE(timed, 4);
+    EXPECT_GE(traps, 2);
+    ASSERT_NE(GameObject::FindWithTag("FinishLine"), nullptr);
+    float slowest = 1e9f;
+    for (auto* z : world.FindObjectsOfType<Brakezone>())
+        slowest = std::min(slowest, z->targetSpeed);
+    EXPECT_LT(slowest, 35.0f);
+}
+
 TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
     engine::test::TestWorld world;
     RegisterGameComponents();
@@ -72,23 +112,16 @@ TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
 
     for (const auto& problem : RaceSceneCheck::Check())
         ADD_FAILURE() << problem.message;
+    ExpectTheRaceObjectsWired(world.world(), [](Checkpoint& c) {
+        if (c.checkpointType == CheckpointType::TimeCheckpoint) {
+            EXPECT_GT(c.timeToAdd, 5.0f);
+        }
+    });
+    if (HasFatalFailure()) return;
     RaceManager* race = world.world().FindObjectOfType<RaceManager>();
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->totalLaps, 3);
-    ASSERT_TRUE(race->pathContainer);
-    ASSERT_TRUE(race->timeTrialStartPoint);
-    EXPECT_NE(race->spawnpointContainer->GetComponent<SpawnpointContainer>(), nullptr);
-    EXPECT_NE(race->checkpointContainer->GetComponent<CheckpointContainer>(), nullptr);
-    EXPECT_NE(world.world().FindObjectOfType<RankManager>(), nullptr);
-
     WaypointCircuit* circuit = race->pathContainer->GetComponent<WaypointCircuit>();
-    ASSERT_NE(circuit, nullptr);
-    EXPECT_GE(circuit->numPoints, 50);
-    EXPECT_EQ(circuit->numPoints, race->pathContainer->transform()->childCount());
-    // The circuit's curve through the waypoints is the lap.
-    circuit->GetRoutePosition(0.0f);
-    EXPECT_GT(circuit->Length, 2700.0f);
-    EXPECT_LT(circuit->Length, 2800.0f);
     // The time-trial start and the grid lie on the circuit's curve, the grid
     // before its first waypoint.
     auto distanceToCurve = [&](const Vector3& p) {
@@ -100,22 +133,6 @@ TEST(TrackSceneRaceTest, TheRaceObjectsLoadAndPassTheRaceSceneCheck) {
     EXPECT_LT(distanceToCurve(race->timeTrialStartPoint->transform()->position()), 1.0f);
     GameObject* pole = race->spawnpointContainer->transform()->GetChild(0)->gameObject();
     EXPECT_LT(distanceToCurve(pole->transform()->position()), 3.5f);
-
-    EXPECT_GE(race->spawnpointContainer->transform()->childCount(), 8);
-    int timed = 0, traps = 0;
-    for (auto* c : race->checkpointContainer->GetComponentsInChildren<Checkpoint>()) {
-        (c->checkpointType == CheckpointType::TimeCheckpoint ? timed : traps)++;
-        if (c->checkpointType == CheckpointType::TimeCheckpoint) {
-            EXPECT_GT(c->timeToAdd, 5.0f);
-        }
-    }
-    EXPECT_GE(timed, 4);
-    EXPECT_GE(traps, 2);
-    ASSERT_NE(GameObject::FindWithTag("FinishLine"), nullptr);
-    float slowest = 1e9f;
-    for (auto* z : world.world().FindObjectsOfType<Brakezone>())
-        slowest = std::min(slowest, z->targetSpeed);
-    EXPECT_LT(slowest, 35.0f);
 }
 
 }
@@ -141,44 +158,18 @@ protected:
 };
 
 TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
-    RaceManager* race = world.world().FindObjectOfType<RaceManager>();
-    ASSERT_NE(race, nullptr);
-    EXPECT_NE(world.world().FindObjectOfType<RankManager>(), nullptr);
-    ASSERT_TRUE(race->pathContainer);
-    ASSERT_TRUE(race->spawnpointContainer);
-    ASSERT_TRUE(race->checkpointContainer);
-    ASSERT_TRUE(race->timeTrialStartPoint);
-    EXPECT_NE(race->spawnpointContainer->GetComponent<SpawnpointContainer>(), nullptr);
-    EXPECT_NE(race->checkpointContainer->GetComponent<CheckpointContainer>(), nullptr);
-
-    WaypointCircuit* circuit = race->pathContainer->GetComponent<WaypointCircuit>();
-    ASSERT_NE(circuit, nullptr);
-    EXPECT_GE(circuit->numPoints, 50);
-    EXPECT_EQ(circuit->numPoints, race->pathContainer->transform()->childCount());
-    circuit->GetRoutePosition(0.0f);
-    EXPECT_GT(circuit->Length, 2700.0f);
-    EXPECT_LT(circuit->Length, 2800.0f);
-
-    EXPECT_GE(race->spawnpointContainer->transform()->childCount(), 8);
-    int timed = 0, traps = 0;
-    for (auto* c : race->checkpointContainer->GetComponentsInChildren<Checkpoint>()) {
-        (c->checkpointType == CheckpointType::TimeCheckpoint ? timed : traps)++;
-        auto* box = c->GetComponent<engine::BoxCollider>();
+    // Every checkpoint is a trigger volume.
+    ExpectTheRaceObjectsWired(world.world(), [](Checkpoint& c) {
+        auto* box = c.GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
-    }
-    EXPECT_GE(timed, 4);
-    EXPECT_GE(traps, 2);
+    });
+    if (HasFatalFailure()) return;
 
     GameObject* finish = GameObject::FindWithTag("FinishLine");
     ASSERT_NE(finish, nullptr);
     ASSERT_NE(finish->GetComponent<engine::BoxCollider>(), nullptr);
     EXPECT_TRUE(finish->GetComponent<engine::BoxCollider>()->isTrigger);
-
-    float slowest = 1e9f;
-    for (auto* z : world.world().FindObjectsOfType<Brakezone>())
-        slowest = std::min(slowest, z->targetSpeed);
-    EXPECT_LT(slowest, 35.0f);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
 }
 

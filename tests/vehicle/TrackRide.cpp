@@ -5,37 +5,15 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
-#include "platform/core/Application.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/DataValue.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/CollisionMesh.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicMaterial.h"
 #include "race/RacerDriverSeam.h"
+#include "support/TrackGround.h"
 
 namespace leanline::test {
 
-using engine::DataValue;
 using engine::Vector3;
-
-namespace {
-const DataValue& Member(const DataValue& v, const char* key) {
-    static const DataValue none;
-    const DataValue* found = v.isObject() ? v.Find(key) : nullptr;
-    return found ? *found : none;
-}
-const DataValue::Array& Items(const DataValue& v) {
-    static const DataValue::Array none;
-    return v.isArray() ? v.AsArray() : none;
-}
-std::string Text(const DataValue& v) {
-    return v.isString() ? v.AsString() : std::string();
-}
-}
 
 TrackRide::TrackRide(const std::string& scene, bool surfaces) {
     RegisterGameComponents();
@@ -44,43 +22,10 @@ TrackRide::TrackRide(const std::string& scene, bool surfaces) {
         EXPECT_TRUE(table);
         if (table) engine::Instantiate(engine::AssetRef<engine::Prefab>(table));
     }
-    const auto text =
-        engine::ReadWholeFile(engine::Application::assetsPath() / "scenes" / (scene + ".json"));
-    if (!text) {
-        ADD_FAILURE() << "no scene file " << scene;
-        return;
-    }
+    // The ground: every object with a mesh collider.
     std::string error;
-    const auto file = engine::DataValue::Parse(*text, &error);
-    if (!file) {
-        ADD_FAILURE() << error;
-        return;
-    }
-    for (const DataValue& object : Items(Member(*file, "objects"))) {
-        const std::string name = Text(Member(object, "name"));
-        if (name == "Circuit") {
-            for (const DataValue& child : Items(Member(object, "children"))) {
-                const auto& p = Items(Member(Member(child, "transform"), "position"));
-                if (p.size() == 3)
-                    waypoints_.emplace_back(static_cast<float>(p[0].AsNumber()),
-                                            static_cast<float>(p[1].AsNumber()),
-                                            static_cast<float>(p[2].AsNumber()));
-            }
-            continue;
-        }
-        // The ground: every object with a mesh collider.
-        for (const DataValue& component : Items(Member(object, "components"))) {
-            if (Text(Member(component, "type")) != "MeshCollider") continue;
-            const DataValue& fields = Member(component, "fields");
-            engine::GameObject* go = world_.Create(name);
-            go->SetLayer(engine::LayerMask::NameToLayer(Text(Member(object, "layer"))));
-            auto* collider = go->AddComponent<engine::MeshCollider>();
-            collider->sharedMesh =
-                engine::Assets::Load<engine::CollisionMesh>(Text(Member(fields, "mesh")));
-            collider->sharedMaterial =
-                engine::Assets::Load<engine::PhysicMaterial>(Text(Member(fields, "material")));
-        }
-    }
+    waypoints_ = LoadTrackGround(world_.world(), scene, &error);
+    EXPECT_TRUE(error.empty()) << error;
     EXPECT_GT(waypoints_.size(), 10u);
 }
 

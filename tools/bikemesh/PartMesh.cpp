@@ -11,14 +11,6 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-int PartMesh::AddVertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
-    vertices.insert(vertices.end(), {p.x, p.y, p.z});
-    normals.insert(normals.end(), {n.x, n.y, n.z});
-    uvs.insert(uvs.end(), {uv.x, uv.y});
-    colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
-    return vertexCount() - 1;
-}
-
 Vector3 PartMesh::Position(int i) const {
     const size_t k = static_cast<size_t>(i) * 3;
     return {vertices[k], vertices[k + 1], vertices[k + 2]};
@@ -44,8 +36,8 @@ void PartMesh::AddHull(const std::array<Vector3, 8>& q, const Color& color) {
         const Vector3 faceCentre = (a + b + c + d) / 4.0f;
         if (Vector3::Dot(n, faceCentre - centre) < 0.0f) n = -n;
         n = n.normalized();
-        const int ia = AddVertex(a, n, {0, 0}, color), ib = AddVertex(b, n, {1, 0}, color);
-        const int ic = AddVertex(c, n, {1, 1}, color), id = AddVertex(d, n, {0, 1}, color);
+        const int ia = AppendVertex(a, n, {0, 0}, color), ib = AppendVertex(b, n, {1, 0}, color);
+        const int ic = AppendVertex(c, n, {1, 1}, color), id = AppendVertex(d, n, {0, 1}, color);
         AddTriangle(ia, ib, ic, n);
         AddTriangle(ia, ic, id, n);
     }
@@ -96,13 +88,13 @@ void PartMesh::AddCylinder(const Vector3& p0, const Vector3& p1, float radius, i
         const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / segments;
         const Vector3 n = u * std::cos(a) + v * std::sin(a);
         const float s = static_cast<float>(i) / segments;
-        ring0.push_back(AddVertex(p0 + n * radius, n, {s, 0}, color));
-        ring1.push_back(AddVertex(p1 + n * radius, n, {s, 1}, color));
-        cap0.push_back(AddVertex(p0 + n * radius, -axis, {s, 0}, color));
-        cap1.push_back(AddVertex(p1 + n * radius, axis, {s, 1}, color));
+        ring0.push_back(AppendVertex(p0 + n * radius, n, {s, 0}, color));
+        ring1.push_back(AppendVertex(p1 + n * radius, n, {s, 1}, color));
+        cap0.push_back(AppendVertex(p0 + n * radius, -axis, {s, 0}, color));
+        cap1.push_back(AppendVertex(p1 + n * radius, axis, {s, 1}, color));
     }
-    const int c0 = AddVertex(p0, -axis, {0.5f, 0.5f}, color);
-    const int c1 = AddVertex(p1, axis, {0.5f, 0.5f}, color);
+    const int c0 = AppendVertex(p0, -axis, {0.5f, 0.5f}, color);
+    const int c1 = AppendVertex(p1, axis, {0.5f, 0.5f}, color);
     for (int i = 0; i < segments; ++i) {
         const int j = (i + 1) % segments;
         const float a = 2.0f * engine::Mathf::PI * (static_cast<float>(i) + 0.5f) / segments;
@@ -126,7 +118,7 @@ void PartMesh::AddEllipsoid(const Vector3& c, const Vector3& r, int segments, co
                                std::sin(lat) * std::sin(lon));
             const Vector3 p(c.x + unit.x * r.x, c.y + unit.y * r.y, c.z + unit.z * r.z);
             const Vector3 n = Vector3(unit.x / r.x, unit.y / r.y, unit.z / r.z).normalized();
-            row.push_back(AddVertex(
+            row.push_back(AppendVertex(
                 p, n, {static_cast<float>(j) / segments, static_cast<float>(i) / rings}, color));
         }
         grid.push_back(std::move(row));
@@ -152,7 +144,7 @@ void PartMesh::AddTorusX(const Vector3& c, float major, float minor, int segment
         for (int j = 0; j <= sides; ++j) {
             const float b = 2.0f * engine::Mathf::PI * static_cast<float>(j) / sides;
             const Vector3 n = radial * std::cos(b) + Vector3(1, 0, 0) * std::sin(b);
-            row.push_back(AddVertex(
+            row.push_back(AppendVertex(
                 c + radial * major + n * minor, n,
                 {static_cast<float>(i) / segments, static_cast<float>(j) / sides}, color));
         }

@@ -4,21 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "common/MeshArrays.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace leanline::bikemesh {
 
-// A mesh built from simple solids, in the shared mesh file layout (flat
-// arrays: 3 floats per position and normal, 2 per uv, 4 per colour, 3 indices
-// per triangle; a triangle faces the side Cross(b - a, c - a) points to).
-// Every solid is closed and faces outward. Units: metres.
-class PartMesh {
+// A mesh built from simple solids, in the shared mesh file layout. Every
+// solid is closed and faces outward. Units: metres.
+class PartMesh : public tools::MeshArrays {
 public:
-    int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
-    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
-
     // A solid of eight corners: the -Z face (left-bottom, right-bottom,
     // right-top, left-top) then the +Z face in the same order. Flat shaded.
     void AddHull(const std::array<engine::Vector3, 8>& corners, const engine::Color& color);
@@ -43,15 +39,7 @@ public:
 
     std::string ToJson() const;
 
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    std::vector<float> normals;
-    std::vector<float> uvs;
-    std::vector<float> colors;
-
 private:
-    int AddVertex(const engine::Vector3& p, const engine::Vector3& n, const engine::Vector2& uv,
-                  const engine::Color& color);
     // Adds a triangle wound to face `outward`.
     void AddTriangle(int a, int b, int c, const engine::Vector3& outward);
     engine::Vector3 Position(int index) const;

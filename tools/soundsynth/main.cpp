@@ -7,37 +7,22 @@
 // the skid loops for road and grass.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "SoundAssets.h"
-#include "platform/core/AtomicFile.h"
+#include "common/AssetOutput.h"
 
 int main(int argc, char** argv) {
     using leanline::soundsynth::SoundAssetFile;
-    std::filesystem::path assets = std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--assets" && i + 1 < argc) {
-            assets = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: leanline_soundsynth [--assets DIR]\n");
-            return 2;
-        }
-    }
+    const auto assets =
+        leanline::tools::AssetsFolderFromArguments(argc, argv, "leanline_soundsynth");
+    if (!assets) return 2;
     for (const SoundAssetFile& sound : leanline::soundsynth::BuildSoundAssets()) {
-        const std::filesystem::path file = assets / sound.path;
-        std::filesystem::create_directories(file.parent_path());
-        std::string error;
-        if (!engine::WriteFileAtomically(
-                file,
-                std::string_view(reinterpret_cast<const char*>(sound.bytes.data()),
-                                 sound.bytes.size()),
-                &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), error.c_str());
-            return 1;
-        }
-        std::printf("%s: %.2f s\n", file.c_str(), sound.seconds);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, ": %.2f s", sound.seconds);
+        const std::string_view bytes(reinterpret_cast<const char*>(sound.bytes.data()),
+                                     sound.bytes.size());
+        if (!leanline::tools::WriteAssetFile(*assets / sound.path, bytes, seconds)) return 1;
     }
     return 0;
 }

@@ -20,12 +20,7 @@ int MeshData::AddVertex(const Vector3& position, const Vector3& normal, const Ve
                                  uv.x,       uv.y,       color.r,    color.g,  color.b,  color.a};
     auto [it, added] = known_.emplace(key, vertexCount());
     if (!added) return it->second;
-    int index = it->second;
-    vertices.insert(vertices.end(), {position.x, position.y, position.z});
-    normals.insert(normals.end(), {normal.x, normal.y, normal.z});
-    uvs.insert(uvs.end(), {uv.x, uv.y});
-    colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-    return index;
+    return AppendVertex(position, normal, uv, color);
 }
 
 void MeshData::AddQuad(const Vector3& a0, const Vector3& a1, const Vector3& b0, const Vector3& b1,

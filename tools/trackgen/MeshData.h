@@ -5,21 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "common/MeshArrays.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace leanline::trackgen {
 
-// A mesh in the layout the renderer and the physics layer both read:
-// flat arrays, three floats per vertex position and normal, two per uv, four
-// per colour (RGBA, 0..1), three vertex indices per triangle. A triangle
-// (a, b, c) faces the side that Cross(b - a, c - a) points to.
-class MeshData {
+// A track mesh in the shared mesh file layout, whose quads share the
+// vertices of their common edges.
+class MeshData : public tools::MeshArrays {
 public:
-    int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
-    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
-
     // Adds a vertex, or returns the index of an identical one added before,
     // so that quads laid side by side share their common edge.
     int AddVertex(const engine::Vector3& position, const engine::Vector3& normal,
@@ -41,12 +37,6 @@ public:
     // `value` rounded to `decimals` places, as the shortest double that
     // prints so (the files hold 12.345, not 12.345000000000001).
     static double Rounded(double value, int decimals);
-
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    std::vector<float> normals;
-    std::vector<float> uvs;
-    std::vector<float> colors;
 
 private:
     std::map<std::array<float, 12>, int> known_;

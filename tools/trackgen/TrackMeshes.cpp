@@ -55,6 +55,28 @@ void AddBand(MeshData& mesh, const CentreSample& a, const CentreSample& b, float
                  facing, Vector2(u0, va), Vector2(u1, va), Vector2(u0, vb), Vector2(u1, vb), color);
 }
 
+// One step along the closed centre line, from sample `k` to the next (the
+// last wraps round to the first): both ends, the road surface's normals and
+// half widths (metres) there.
+struct Segment {
+    int k;
+    const CentreSample& a;
+    const CentreSample& b;
+    Vector3 na, nb;
+    float ha, hb;
+};
+
+template <class F>
+void ForEachSegment(const CentreLine& line, F&& f) {
+    const auto& samples = line.samples();
+    const int n = static_cast<int>(samples.size());
+    for (int k = 0; k < n; ++k) {
+        const CentreSample& a = samples[k];
+        const CentreSample& b = samples[(k + 1) % n];
+        f(Segment{k, a, b, SurfaceNormal(a), SurfaceNormal(b), 0.5f * a.width, 0.5f * b.width});
+    }
+}
+
 Band Flat(float fromA, float toA, float fromB, float toB, float liftA = 0.0f, float liftB = 0.0f) {
     return {fromA, toA, fromB, toB, liftA, liftA, liftB, liftB};
 }
@@ -119,31 +141,23 @@ float SmoothStep01(float t) {
 
 MeshData TrackMeshes::BuildRoad(const CentreLine& line, const TrackDescription&) {
     MeshData mesh;
-    const auto& samples = line.samples();
-    const int n = static_cast<int>(samples.size());
-    for (int k = 0; k < n; ++k) {
-        const CentreSample& a = samples[k];
-        const CentreSample& b = samples[(k + 1) % n];
-        Vector3 na = SurfaceNormal(a), nb = SurfaceNormal(b);
-        float ha = 0.5f * a.width, hb = 0.5f * b.width;
-        AddBand(mesh, a, b, line.spacing(), Flat(-ha, ha, -hb, hb), na, nb, na + nb, 0.0f, 1.0f,
-                kAsphalt);
-    }
+    ForEachSegment(line, [&](const Segment& s) {
+        AddBand(mesh, s.a, s.b, line.spacing(), Flat(-s.ha, s.ha, -s.hb, s.hb), s.na, s.nb,
+                s.na + s.nb, 0.0f, 1.0f, kAsphalt);
+    });
     return mesh;
 }
 
 MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescription&) {
     MeshData mesh;
-    const auto& samples = line.samples();
-    const int n = static_cast<int>(samples.size());
     const int chequerRows =
         std::max(1, static_cast<int>(std::lround(kChequerLength / line.spacing())));
-    for (int k = 0; k < n; ++k) {
-        const CentreSample& a = samples[k];
-        const CentreSample& b = samples[(k + 1) % n];
-        Vector3 na = SurfaceNormal(a), nb = SurfaceNormal(b);
-        Vector3 facing = na + nb;
-        float ha = 0.5f * a.width, hb = 0.5f * b.width;
+    ForEachSegment(line, [&](const Segment& s) {
+        const CentreSample& a = s.a;
+        const CentreSample& b = s.b;
+        const int k = s.k;
+        const Vector3 na = s.na, nb = s.nb, facing = na + nb;
+        const float ha = s.ha, hb = s.hb;
         if (k < chequerRows) {
             for (int c = 0; c < kChequerColumns; ++c) {
                 float f0 = static_cast<float>(c) / kChequerColumns;
@@ -153,7 +167,7 @@ MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescr
                 AddBand(mesh, a, b, line.spacing(), band, na, nb, facing, f0, f1,
                         (c + k) % 2 == 0 ? kChequerDark : kLine);
             }
-            continue;
+            return;
         }
         // Kerbs alternate red and white every two segments (about 4 m).
         bool kerb = line.RadiusAt(a.distance) < kKerbRadius;
@@ -165,20 +179,16 @@ MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescr
                 edgeU, edge);
         AddBand(mesh, a, b, line.spacing(), Flat(ha - e, ha, hb - e, hb, kPaintLift, kPaintLift),
                 na, nb, facing, 1.0f - edgeU, 1.0f, edge);
-    }
+    });
     return mesh;
 }
 
 MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription& d) {
     MeshData mesh;
     const auto& samples = line.samples();
-    const int n = static_cast<int>(samples.size());
     // Verges: grass from each road edge out to the barrier, falling gently outwards.
-    for (int k = 0; k < n; ++k) {
-        const CentreSample& a = samples[k];
-        const CentreSample& b = samples[(k + 1) % n];
-        Vector3 na = SurfaceNormal(a), nb = SurfaceNormal(b);
-        float ha = 0.5f * a.width, hb = 0.5f * b.width;
+    ForEachSegment(line, [&](const Segment& s) {
+        const float ha = s.ha, hb = s.hb;
         float v = d.vergeWidth;
         Band left{-ha - v,
                   -ha,
@@ -192,9 +202,9 @@ MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription
                    hb,          hb + v,
                    -kVergeDrop, -kVergeDrop - kVergeFall,
                    -kVergeDrop, -kVergeDrop - kVergeFall};
-        AddBand(mesh, a, b, line.spacing(), left, na, nb, na + nb, 0.0f, 1.0f, kVerge);
-        AddBand(mesh, a, b, line.spacing(), right, na, nb, na + nb, 0.0f, 1.0f, kVerge);
-    }
+        AddBand(mesh, s.a, s.b, line.spacing(), left, s.na, s.nb, s.na + s.nb, 0.0f, 1.0f, kVerge);
+        AddBand(mesh, s.a, s.b, line.spacing(), right, s.na, s.nb, s.na + s.nb, 0.0f, 1.0f, kVerge);
+    });
 
     // The ground plane: a regular grid over the track's extent and a margin.
     float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
@@ -255,13 +265,12 @@ MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription
 
 MeshData TrackMeshes::BuildBarriers(const CentreLine& line, const TrackDescription& d) {
     MeshData mesh;
-    const auto& samples = line.samples();
-    const int n = static_cast<int>(samples.size());
     const float top = d.barrierHeight;
     const float bottom = -(kVergeDrop + kVergeFall + kGroundBelowRoad + kBarrierFooting);
-    for (int k = 0; k < n; ++k) {
-        const CentreSample& a = samples[k];
-        const CentreSample& b = samples[(k + 1) % n];
+    ForEachSegment(line, [&](const Segment& s) {
+        const CentreSample& a = s.a;
+        const CentreSample& b = s.b;
+        const int k = s.k;
         // Red and white blocks of three segments (about 6 m) face the road.
         Color face = (k / 3) % 2 == 0 ? kBarrierRed : kBarrierWhite;
         for (float side : {-1.0f, 1.0f}) {
@@ -277,7 +286,7 @@ MeshData TrackMeshes::BuildBarriers(const CentreLine& line, const TrackDescripti
             AddBand(mesh, a, b, line.spacing(), {oa, oa, ob, ob, top, bottom, top, bottom},
                     -inwardA, -inwardB, -(inwardA + inwardB), 0.0f, 1.0f, kConcrete);
         }
-    }
+    });
     return mesh;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cassert>
-
+#include "platform/math/Components.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -20,14 +19,8 @@ struct Quaternion {
 
     static const Quaternion identity;
 
-    float& operator[](int i) {
-        assert(i >= 0 && i < 4);
-        return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
-    }
-    float operator[](int i) const {
-        assert(i >= 0 && i < 4);
-        return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
-    }
+    float& operator[](int i) { return Component4(*this, i); }
+    float operator[](int i) const { return Component4(*this, i); }
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <cmath>
 
+#include "platform/math/Components.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector3.h"
 
@@ -23,14 +23,8 @@ struct Vector4 {
     static const Vector4 zero;
     static const Vector4 one;
 
-    float& operator[](int i) {
-        assert(i >= 0 && i < 4);
-        return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
-    }
-    float operator[](int i) const {
-        assert(i >= 0 && i < 4);
-        return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
-    }
+    float& operator[](int i) { return Component4(*this, i); }
+    float operator[](int i) const { return Component4(*this, i); }
 
     // Drops w.
     constexpr Vector3 xyz() const { return {x, y, z}; }

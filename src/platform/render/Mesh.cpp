@@ -38,31 +38,26 @@ std::vector<Color> Mesh::colors() const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
-    vertices_ = std::move(vertices);
-    Changed();
+    Replace(vertices_, std::move(vertices));
 }
 void Mesh::SetNormals(std::vector<Vector3> normals) {
-    normals_ = std::move(normals);
-    Changed();
+    Replace(normals_, std::move(normals));
 }
 void Mesh::SetTangents(std::vector<Vector4> tangents) {
-    tangents_ = std::move(tangents);
-    Changed();
+    Replace(tangents_, std::move(tangents));
 }
 void Mesh::SetColors(const std::vector<Color>& colors) {
-    colors_.clear();
-    colors_.reserve(colors.size());
+    std::vector<Color32> packed;
+    packed.reserve(colors.size());
     for (const Color& c : colors)
-        colors_.emplace_back(c);
-    Changed();
+        packed.emplace_back(c);
+    Replace(colors_, std::move(packed));
 }
 void Mesh::SetColors32(std::vector<Color32> colors) {
-    colors_ = std::move(colors);
-    Changed();
+    Replace(colors_, std::move(colors));
 }
 void Mesh::SetUVs(std::vector<Vector2> uv) {
-    uv_ = std::move(uv);
-    Changed();
+    Replace(uv_, std::move(uv));
 }
 
 std::vector<int> Mesh::triangles() const {

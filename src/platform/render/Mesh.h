@@ -93,6 +93,12 @@ public:
 
 private:
     void Changed() { ++version_; }
+    // Replaces one vertex stream and counts the change.
+    template <class T>
+    void Replace(std::vector<T>& stream, std::vector<T> values) {
+        stream = std::move(values);
+        Changed();
+    }
     void UpdateMaxIndex();
 
     std::vector<Vector3> vertices_;

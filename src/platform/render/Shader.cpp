@@ -11,6 +11,15 @@ namespace engine {
 
 namespace {
 
+// `f` drawn over what lies behind it: alpha blended, no depth writes, in the
+// given queue (3000 transparent, 2500 the tyre marks on the road).
+ShaderFeatures Blended(ShaderFeatures f, int renderQueue = 3000) {
+    f.alphaBlend = true;
+    f.depthWrite = false;
+    f.renderQueue = renderQueue;
+    return f;
+}
+
 struct Library {
     std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
     std::set<std::string, std::less<>> reported;
@@ -39,34 +48,21 @@ struct Library {
         unlitTexture.fog = true;
         add("Unlit/Texture", unlitTexture, {"_MainTex", "_Color"});
 
-        ShaderFeatures unlitTransparent = unlitTexture;
-        unlitTransparent.alphaBlend = true;
-        unlitTransparent.depthWrite = false;
-        unlitTransparent.renderQueue = 3000;
-        add("Unlit/Transparent", unlitTransparent, {"_MainTex", "_Color"});
-
-        ShaderFeatures transparentDiffuse = standard;
-        transparentDiffuse.alphaBlend = true;
-        transparentDiffuse.depthWrite = false;
-        transparentDiffuse.renderQueue = 3000;
-        add("Transparent/Diffuse", transparentDiffuse, lit);
+        add("Unlit/Transparent", Blended(unlitTexture), {"_MainTex", "_Color"});
+        add("Transparent/Diffuse", Blended(standard), lit);
 
         ShaderFeatures marks;
         marks.vertexColor = true;
-        marks.alphaBlend = true;
-        marks.depthWrite = false;
         marks.fog = true;
         marks.polygonOffset = -1.0f;
-        marks.renderQueue = 2500;
-        add("Transparent/VertexColorAlpha", marks, {"_MainTex", "_Color"});
+        add("Transparent/VertexColorAlpha", Blended(marks, 2500), {"_MainTex", "_Color"});
 
-        ShaderFeatures particles;
-        particles.vertexColor = true;
-        particles.alphaBlend = true;
-        particles.depthWrite = false;
-        particles.cull = false;
+        // Particles and the interface: vertex colours, both faces.
+        ShaderFeatures twoSided;
+        twoSided.vertexColor = true;
+        twoSided.cull = false;
+        ShaderFeatures particles = Blended(twoSided);
         particles.tintColor = true;
-        particles.renderQueue = 3000;
         add("Particles/Alpha Blended", particles, {"_MainTex", "_TintColor"});
         ShaderFeatures additive = particles;
         additive.alphaBlend = false;
@@ -97,12 +93,7 @@ struct Library {
         sky.renderQueue = 1000;
         add("Skybox/Gradient", sky, {"_MainTex", "_SkyColor", "_HorizonColor", "_GroundColor"});
 
-        ShaderFeatures ui;
-        ui.vertexColor = true;
-        ui.alphaBlend = true;
-        ui.depthWrite = false;
-        ui.cull = false;
-        ui.renderQueue = 3000;
+        const ShaderFeatures ui = Blended(twoSided);
         add("UI/Default", ui, {"_MainTex", "_Color"});
         // Text in the scene and on the canvas draws the same way.
         ShaderFeatures text = ui;

@@ -29,25 +29,12 @@ protected:
 };
 
 TEST_F(EventSystemEngineInputTest, MouseAndFingersPressButtons) {
-    ScriptedInput::MoveMouse({150, 150});
-    s.world.Step();
-    ScriptedInput::SetMouseButton(0, true);
-    s.world.Step();
-    ScriptedInput::SetMouseButton(0, false);
-    s.world.Step();
+    s.DeviceClick({150, 150});
     EXPECT_EQ(clicks, 1);
-
-    ScriptedInput::TouchDown(0, {120, 180});
-    s.world.Step();
-    ScriptedInput::TouchUp(0);
-    s.world.Step();
-    s.world.Step();
+    s.DeviceTap(0, {120, 180});
     EXPECT_EQ(clicks, 2);
     // A finger elsewhere presses nothing.
-    ScriptedInput::TouchDown(0, {500, 500});
-    s.world.Step();
-    ScriptedInput::TouchUp(0);
-    s.world.Step();
+    s.DeviceTap(0, {500, 500});
     EXPECT_EQ(clicks, 2);
 }
 

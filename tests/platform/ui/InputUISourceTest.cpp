@@ -109,12 +109,7 @@ TEST(InputUISourceTest, ClicksAndTapsReachAButton) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
 
-    ScriptedInput::MoveMouse({150, 150});
-    s.world.Step();
-    ScriptedInput::SetMouseButton(0, true);
-    s.world.Step();
-    ScriptedInput::SetMouseButton(0, false);
-    s.world.Step();
+    s.DeviceClick({150, 150});
     EXPECT_EQ(clicks, 1);
     // A press that starts off the button and is released on it is no click.
     ScriptedInput::MoveMouse({50, 50});
@@ -125,11 +120,7 @@ TEST(InputUISourceTest, ClicksAndTapsReachAButton) {
     s.world.Step();
     EXPECT_EQ(clicks, 1);
 
-    ScriptedInput::TouchDown(5, {250, 120});
-    s.world.Step();
-    ScriptedInput::TouchUp(5);
-    s.world.Step();
-    s.world.Step();
+    s.DeviceTap(5, {250, 120});
     EXPECT_EQ(clicks, 2);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -67,6 +68,23 @@ public:
         Pointer(p, true, finger);
         Pointer(p, false, finger);
         input->RemovePointer(finger);
+        world.Step();
+    }
+    // The same through the engine's devices (the mouse, a finger), for event
+    // systems reading the engine's input: a frame for each move, press and release.
+    void DeviceClick(const Vector2& p) {
+        ScriptedInput::MoveMouse(p);
+        world.Step();
+        ScriptedInput::SetMouseButton(0, true);
+        world.Step();
+        ScriptedInput::SetMouseButton(0, false);
+        world.Step();
+    }
+    void DeviceTap(int finger, const Vector2& p) {
+        ScriptedInput::TouchDown(finger, p);
+        world.Step();
+        ScriptedInput::TouchUp(finger);
+        world.Step();
         world.Step();
     }
     const UIDrawList& Draw() { return UISystem::Get()->BuildDrawList(800, 600); }
