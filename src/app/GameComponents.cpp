@@ -36,6 +36,8 @@
 #include "race_ui/RaceUI.h"
 #include "race_ui/TextAlpha.h"
 #include "race_ui/TextBacking.h"
+#include "replay/GhostVehicle.h"
+#include "replay/ReplayManager.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -86,6 +88,8 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<TextAlpha>("TextAlpha");
         ComponentRegistry::Register<TextBacking>("TextBacking");
         ComponentRegistry::Register<MenuSceneActions>("MenuSceneActions");
+        ComponentRegistry::Register<ReplayManager>("ReplayManager");
+        ComponentRegistry::Register<GhostVehicle>("GhostVehicle");
         using engine::ui::UIMethodRegistry;
         UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);

@@ -59,7 +59,7 @@ class RaceReplayProgressSeam {
 public:
     virtual ~RaceReplayProgressSeam() = default;
     // The played fraction, 0 to 1.
-    virtual float ReplayPercent() const = 0;
+    virtual float PlayedFraction() const = 0;
 };
 
 }

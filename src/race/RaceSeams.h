@@ -86,7 +86,8 @@ public:
     virtual void GetRacersAndStartRecording(const std::vector<Statistics*>& racers) = 0;
     // Recording ends: the state becomes NONE and the frame count is fixed.
     virtual void StopRecording() = 0;
-    virtual int TotalFrames() const = 0;
+    // Frames of the finished recording (0 while recording or when nothing was recorded).
+    virtual int RecordedFrames() const = 0;
     // The recorded race plays back (state Playing).
     virtual void StartPlayback() = 0;
     virtual std::vector<engine::GameObject*> RecordedRacers() const = 0;
@@ -129,6 +130,8 @@ class RacerGhostSeam {
 public:
     virtual ~RacerGhostSeam() = default;
     virtual void GhostVehicleLogic(Statistics& racer, bool firstLap, bool beatLastLap) = 0;
+    // Turns a copy of the racer's vehicle into its ghost.
+    virtual void StartGhost() {}
 };
 
 // The race manager's racer placement, knock-outs and respawns, which arrive with

@@ -107,7 +107,7 @@ struct FakeReplay : engine::Behaviour, RaceReplaySeam {
         recording = true;
     }
     void StopRecording() override { recording = false; }
-    int TotalFrames() const override { return frames; }
+    int RecordedFrames() const override { return frames; }
     void StartPlayback() override { playing = true; }
     std::vector<GameObject*> RecordedRacers() const override {
         std::vector<GameObject*> out;
