@@ -10,7 +10,9 @@ ReplayRules::Step ReplayRules::Advance(int currentFrame, int speed, int frames) 
     // Summed in 64 bits: a speed authored near the int limit cannot wrap.
     const long long next = static_cast<long long>(currentFrame) + speed;
     s.frame = static_cast<int>(std::clamp(next, 0LL, last));
-    s.backToNormal = s.frame <= kRewindStopFrame;
+    // Only a rewind ends at the start: a fast-forward pressed on the first
+    // frames (or running through the loop) keeps its speed.
+    s.backToNormal = speed < 0 && s.frame <= kRewindStopFrame;
     s.loop = frames > 0 && s.frame >= last;
     return s;
 }

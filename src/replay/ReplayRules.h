@@ -20,8 +20,8 @@ public:
 
     // One physics step of playback over a recording of `frames` frame records
     // (slot 0's). The index stays within 0 .. frames - 1 at any speed; then a
-    // frame at or below kRewindStopFrame switches to forward play, and the last
-    // frame loops back to the start.
+    // rewind reaching kRewindStopFrame or below switches to forward play, and
+    // the last frame loops back to the start.
     static Step Advance(int currentFrame, int speed, int frames);
 
     // A speed button: pressing the speed already set returns to 1.

@@ -23,9 +23,9 @@ TEST(ReplayRulesTest, TheFrameIndexStaysInTheRecordingThenRewindsStopAtFrameTwo)
         {3, INT_MIN, 100, 0, true, false},  // no overflow at the extreme
         {97, 4, 100, 99, false, true},      // past the end: held at the last frame, loops
         {98, 1, 100, 99, false, true},      // reaching the last frame loops
-        {0, 1, 100, 1, true, false},        // the first frames count as the start
-        {0, 1, 0, 0, true, false},          // nothing recorded: frame 0, no loop
-        {50, INT_MAX, 100, 99, false, true},
+        {0, 2, 100, 2, false, false},       // fast-forward from the start keeps its speed
+        {0, 1, 0, 0, false, false},         // nothing recorded: frame 0, no loop
+        {1, -1, 0, 0, true, false},        {50, INT_MAX, 100, 99, false, true},
     };
     for (const Case& c : cases) {
         const ReplayRules::Step s = ReplayRules::Advance(c.frame, c.speed, c.frames);
