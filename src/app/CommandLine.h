@@ -20,6 +20,8 @@ struct CommandLine {
     bool json = false;
     std::string dataDir;
     std::string screenshot;     // PNG path
+    std::string saveReplay;     // headless race: where its replay file goes
+    std::string replay;         // a replay file to watch
     double screenshotAt = 0.0;  // seconds of game time
 
     // Headless race.

@@ -1,13 +1,20 @@
 #include "replay/ReplayManager.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include <fmt/format.h>
+
+#include "platform/core/Debug.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/Prefab.h"
+#include "platform/services/Application.h"
 #include "race/RaceManager.h"
 #include "race/RaceSeams.h"
 #include "race/Statistics.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayRules.h"
 #include "replay/VehiclePose.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -87,6 +94,8 @@ ReplayRecording ReplayManager::Recording(const std::string& trackScene) const {
     out.trackScene = trackScene;
     out.physicsStep = engine::Time::fixedDeltaTime();
     for (const Racer& slot : racers) {
+        // Slots never bound (no race was recorded) hold nothing to keep.
+        if (!slot.racer && slot.vehicleState.empty()) continue;
         ReplayRecording::Racer r;
         if (const engine::GameObject* vehicle = slot.racer.get()) {
             r.vehicleTemplate = vehicle->name;
@@ -134,6 +143,40 @@ bool ReplayManager::SpawnRecording(const ReplayRecording& recording, std::string
     }
     LoadRecording(std::move(slots));
     return true;
+}
+
+bool ReplayManager::SaveReplay(const std::filesystem::path& path, std::string* error) const {
+    if (TotalFrames <= 0) {
+        if (error)
+            *error = "nothing was recorded in this race, no replay written to " + path.string();
+        return false;
+    }
+    return ReplayFile::Save(path, Recording(engine::SceneManager::GetActiveScene().name), error);
+}
+
+std::optional<std::filesystem::path> ReplayManager::SaveReplay() {
+    const std::string track = engine::SceneManager::GetActiveScene().name;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const std::filesystem::path folder = engine::Application::persistentDataPath() / "Replays";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path path =
+        folder / fmt::format("{}-{:04}{:02}{:02}-{:02}{:02}{:02}.llreplay", track,
+                             utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                             utc.tm_min, utc.tm_sec);
+    // Two saves within a second get their own files.
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path.replace_filename(path.stem().string().substr(0, track.size() + 16) + "-" +
+                              std::to_string(n) + ".llreplay");
+    std::string error;
+    if (!SaveReplay(path, &error)) {
+        engine::Debug::LogWarning(error);
+        return std::nullopt;
+    }
+    engine::Debug::Log("Replay saved to " + path.string());
+    return path;
 }
 
 void ReplayManager::FixedUpdate() {

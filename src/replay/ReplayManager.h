@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -85,6 +88,13 @@ public:
     // the race, and binds it to its frames; false with the reason when a
     // template cannot be made.
     bool SpawnRecording(const ReplayRecording& recording, std::string* error);
+    // Writes the finished recording of the running track scene to `path`
+    // (atomically); false with a one-line reason, also when nothing was recorded.
+    bool SaveReplay(const std::filesystem::path& path, std::string* error) const;
+    // The replay panel's "Save replay": a new file in the data folder's
+    // "Replays" folder named after the track and the time; its path, or
+    // nothing with the reason logged.
+    std::optional<std::filesystem::path> SaveReplay();
 
     void ViewReplay();
     void AdjustPlaybackSpeed(int s);
