@@ -37,6 +37,7 @@
 #include "race_ui/TextAlpha.h"
 #include "race_ui/TextBacking.h"
 #include "replay/GhostVehicle.h"
+#include "replay/ReplayControls.h"
 #include "replay/ReplayManager.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<MenuSceneActions>("MenuSceneActions");
         ComponentRegistry::Register<ReplayManager>("ReplayManager");
         ComponentRegistry::Register<GhostVehicle>("GhostVehicle");
+        ComponentRegistry::Register<ReplayControls>("ReplayControls");
         using engine::ui::UIMethodRegistry;
         UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Restart", &RaceUI::Restart);
@@ -97,6 +99,16 @@ void RegisterGameComponents() {
         UIMethodRegistry::Register<RaceUI>("RaceUI", "Exit", &RaceUI::Exit);
         UIMethodRegistry::Register<RaceUI>("RaceUI", "StartCountDown", &RaceUI::StartCountDown);
         UIMethodRegistry::Register<AutoType>("AutoType", "StartTyping", &AutoType::StartTyping);
+        for (auto [name, method] : {std::pair{"ViewReplay", &ReplayControls::ViewReplay},
+                                    {"PlayPause", &ReplayControls::PlayPause},
+                                    {"Restart", &ReplayControls::Restart},
+                                    {"Rewind", &ReplayControls::Rewind},
+                                    {"Slow", &ReplayControls::Slow},
+                                    {"SwitchCamera", &ReplayControls::SwitchCamera},
+                                    {"SaveReplay", &ReplayControls::SaveReplay},
+                                    {"ExitReplay", &ReplayControls::ExitReplay}})
+            UIMethodRegistry::Register<ReplayControls>("ReplayControls", name, method);
+        UIMethodRegistry::Register<ReplayControls>("ReplayControls", "Fast", &ReplayControls::Fast);
         UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "LoadScene",
                                                      &MenuSceneActions::LoadScene);
         UIMethodRegistry::Register<MenuSceneActions>("MenuSceneActions", "Quit",

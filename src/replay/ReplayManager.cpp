@@ -262,6 +262,12 @@ void ReplayManager::PauseReplay() {
     engine::Time::SetTimeScale(PlaybackSpeed == 0 ? 0.0f : 1.0f);
 }
 
+void ReplayManager::SlowMotion() {
+    const bool slow = ReplayRules::IsSlow(PlaybackSpeed, engine::Time::timeScale());
+    PlaybackSpeed = 1;
+    engine::Time::SetTimeScale(slow ? 1.0f : ReplayRules::kSlowTimeScale);
+}
+
 void ReplayManager::RestartReplay() {
     if (auto* ui = FindRacePartner<RaceUISeam>()) StartCoroutine(ui->ScreenFadeOut(0.3f));
     ResetRaceValues();

@@ -99,6 +99,8 @@ public:
     void ViewReplay();
     void AdjustPlaybackSpeed(int s);
     void PauseReplay();
+    // Slow motion at speed 1, or back to normal when already slow.
+    void SlowMotion();
     void RestartReplay();
     void ExitReplay();
     void DisableInputs();

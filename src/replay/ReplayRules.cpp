@@ -25,6 +25,13 @@ int ReplayRules::PausedSpeed(int currentSpeed) {
     return currentSpeed != 0 ? 0 : 1;
 }
 
+std::string ReplayRules::SpeedLabel(int speed, float timeScale) {
+    if (speed == 0 || timeScale == 0.0f) return "PAUSED";
+    if (IsSlow(speed, timeScale)) return "SLOW";
+    if (speed < 0) return "REWIND x" + std::to_string(-static_cast<long long>(speed));
+    return "x" + std::to_string(speed);
+}
+
 int ReplayRules::HeldFrame(int frame, int recorded) {
     if (recorded <= 0) return -1;
     return std::clamp(frame, 0, recorded - 1);

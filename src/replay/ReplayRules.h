@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace leanline {
 
 // The replay's playback rules that need no physics: stepping the frame index
@@ -29,6 +31,17 @@ public:
 
     // The pause button: any speed pauses (0); paused plays on at 1.
     static int PausedSpeed(int currentSpeed);
+
+    // Slow motion plays at speed 1 on a slowed game clock (physics steps come
+    // at this fraction of the usual rate); any speed button ends it.
+    static constexpr float kSlowTimeScale = 0.5f;
+    static bool IsSlow(int speed, float timeScale) {
+        return speed == 1 && timeScale == kSlowTimeScale;
+    }
+
+    // What the replay panel shows for the speed: "PAUSED", "SLOW", "x1",
+    // "x2", "x4", "REWIND x2".
+    static std::string SpeedLabel(int speed, float timeScale);
 
     // Bodies are posed kinematically, exactly on the records, at any speed but 1.
     static bool Kinematic(int speed) { return speed != 1; }
