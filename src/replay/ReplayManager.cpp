@@ -221,6 +221,7 @@ void ReplayManager::PoseSlot(Racer& slot, int frame, bool normalSpeed) {
     const int held = ReplayRules::HeldFrame(frame, static_cast<int>(slot.vehicleState.size()));
     if (held < 0) return;
     VehiclePose::Apply(*bike, slot.vehicleState[static_cast<std::size_t>(held)], normalSpeed);
+    bike->controllable = normalSpeed;
     engine::GameObject* chassis = slot.motorbikeChassis.get();
     const int chassisFrame =
         ReplayRules::HeldFrame(frame, static_cast<int>(slot.motorbikeChassisState.size()));

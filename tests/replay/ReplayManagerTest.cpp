@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "platform/core/Time.h"
 #include "platform/render/MeshFilter.h"
 #include "race/RaceSeams.h"
@@ -84,7 +82,6 @@ TEST_F(ReplayManagerTest, RecordingKeepsOneFrameAndOneChassisRecordPerStepForEve
 
 TEST_F(ReplayManagerTest, ViewingTakesTheBikesAwayFromTheirRidersAndPlaysUnderTheReplayCamera) {
     Record(60);
-    a.bike->controllable = true;
     replay->ViewReplay();
     EXPECT_EQ(replay->replayState, ReplayState::Playing);
     EXPECT_EQ(race->_raceState, RaceState::Replay);
@@ -105,12 +102,14 @@ TEST_F(ReplayManagerTest, AtAnySpeedButOneTheBikesAreKinematicExactlyOnTheirReco
     Record(60);
     replay->ViewReplay();
     world.StepFrames(5);
-    // Speed 1: moved by physics from the recorded velocities (within what one
-    // step of the recording itself changes them).
+    // Speed 1: moved by physics from frame 5's pose and velocities, riding its
+    // inputs, the step ends close to where the race's own step did: on frame 6
+    // (the whole race's check is in tests/app/ReplayRoundTripTest).
     EXPECT_FALSE(a.body->isKinematic);
+    EXPECT_TRUE(a.bike->controllable);
     const auto& frames = replay->racers[0].vehicleState;
-    EXPECT_NEAR(a.body->velocity().z, frames[5].Velocity.z,
-                std::fabs(frames[6].Velocity.z - frames[5].Velocity.z) + 1e-4f);
+    EXPECT_LT(Vector3::Distance(a.body->velocity(), frames[6].Velocity), 0.05f);
+    EXPECT_LT(Vector3::Distance(a.body->position(), frames[6].Position), 1e-3f);
     for (int speed : {2, 4, -1}) {
         replay->AdjustPlaybackSpeed(speed);
         world.StepFrames(3);

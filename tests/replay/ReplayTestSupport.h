@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/RaceManager.h"
+#include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "replay/GhostVehicle.h"
 #include "replay/ReplayManager.h"
@@ -55,6 +56,7 @@ struct FloatingBike {
         bike = root->AddComponent<Motorbike_Controller>();
         bike->downforce = 0.0f;
         bike->chassis = chassis;
+        bike->controllable = true;  // as in a race under way
         stats = root->AddComponent<Statistics>();
         body->SetVelocity(velocity);
         body->SetAngularVelocity({0.0f, yawRate, 0.0f});
@@ -65,6 +67,7 @@ struct FloatingBike {
 // (it stays disabled, so its start-up and countdown never run).
 inline RaceManager* IdleRaceManager(engine::test::TestWorld& world) {
     RegisterGameComponents();
+    RaceRules::Install();
     engine::GameObject* go = world.Create("Race Manager");
     auto* race = go->AddComponent<RaceManager>();
     race->SetEnabled(false);
