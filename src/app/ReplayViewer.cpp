@@ -2,9 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceManager.h"
 #include "replay/ReplayManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
@@ -12,7 +12,8 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 
@@ -106,7 +107,7 @@ void MobileControlManager::SetMobileUiButtons() {
                 if (control->camera())
                     click->onClick.AddListener([player] {
                         if (PlayerControl* p = player.get())
-                            if (PlayerCamera* cam = p->camera()) cam->SwitchCameras();
+                            if (ChaseCameraSeam* cam = p->camera()) cam->SwitchCameras();
                     });
                 break;
             case ButtonAction::Pause:

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -14,6 +14,9 @@ class PlayerControl;
 // the scene starts.
 class MobileControlManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "MobileControlManager";
+
     static engine::Ref<MobileControlManager> instance;
 
     engine::Ref<PlayerControl> playerControl;

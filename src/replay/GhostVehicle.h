@@ -4,12 +4,12 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
-#include "vehicle/VehicleSeams.h"
+#include "race/RacerGhostRecorderSeam.h"
+#include "race/RacerGhostSeam.h"
+#include "vehicle/ChassisPlaybackSeam.h"
 
 namespace leanline {
 
@@ -24,6 +24,8 @@ class GhostVehicle : public engine::Behaviour,
                      public RacerGhostRecorderSeam,
                      public ChassisPlaybackSeam {
 public:
+    static constexpr const char* kTypeName = "GhostVehicle";
+
     // The ghost's own records, laid out exactly as the replay's: position (m),
     // rotation, velocity (m/s), angular velocity (rad/s), throttle, brake,
     // handbrake (0 on a motorbike), steering; and the chassis's relative rotation.

@@ -1,12 +1,13 @@
 #include "replay/ReplayControls.h"
 
-#include "camera/CameraManager.h"
 #include "control/MobileControlManager.h"
 #include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "race/RaceCameraSeam.h"
 #include "race/RaceManager.h"
+#include "race/RacePartners.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayRules.h"
 
@@ -104,8 +105,7 @@ void ReplayControls::Fast(int speed) {
 }
 
 void ReplayControls::SwitchCamera() {
-    if (CameraManager* cameras = CameraManager::instance.get())
-        cameras->SwicthBetweenReplayCameras();
+    if (auto* cameras = FindRacePartner<RaceCameraSeam>()) cameras->SwicthBetweenReplayCameras();
 }
 
 void ReplayControls::SaveReplay() {

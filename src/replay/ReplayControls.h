@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace leanline {
@@ -17,6 +17,8 @@ namespace leanline {
 // on the results, R watches the replay. Sits on the interface's root.
 class ReplayControls : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "ReplayControls";
+
     // The rewind button's speed, frames per physics step.
     int rewindSpeed = -2;
     // Buttons that open the replay: shown only when there is one to watch.

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 namespace leanline {
 

@@ -5,14 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/Prefab.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
+#include "race/RaceCameraSeam.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 #include "race/Statistics.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRules.h"

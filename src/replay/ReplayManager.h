@@ -7,14 +7,14 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "platform/core/Reflect.h"
+#include "race/RaceReplayProgressSeam.h"
+#include "race/RaceReplaySeam.h"
 #include "replay/MotorbikeChassisState.h"
 #include "replay/ReplayRecording.h"
 #include "replay/ReplayState.h"
 #include "replay/VehicleState.h"
-#include "vehicle/VehicleSeams.h"
+#include "vehicle/ChassisPlaybackSeam.h"
 
 namespace engine {
 class Rigidbody;
@@ -36,6 +36,8 @@ class ReplayManager : public engine::Behaviour,
                       public RaceReplayProgressSeam,
                       public ChassisPlaybackSeam {
 public:
+    static constexpr const char* kTypeName = "ReplayManager";
+
     // At most this many racers are recorded.
     static constexpr int kSlots = 100;
 

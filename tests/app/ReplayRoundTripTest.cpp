@@ -11,7 +11,6 @@
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/RaceManager.h"
-#include "race/RaceRules.h"
 #include "race/RaceTestSupport.h"
 #include "replay/ReplayManager.h"
 #include "support/TempFolder.h"
@@ -26,10 +25,7 @@ using engine::Vector3;
 // into a fresh track scene and played.
 class ReplayRoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder()));
-        RaceRules::Install();
-    }
+    void SetUp() override { ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder())); }
     void TearDown() override { engine::PlayerPrefs::Reset(); }
 
     // Twenty seconds (the countdown, then about thirteen of riding) of a race with three opponents;

@@ -15,9 +15,9 @@
 #include "camera/CameraManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
@@ -27,7 +27,6 @@
 #include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 #include "race/RaceManager.h"
-#include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "race_ui/RaceUI.h"
 #include "support/TestWorld.h"
@@ -70,8 +69,6 @@ protected:
         engine::RenderSettings::Reset();
         world = std::make_unique<engine::test::TestWorld>(kFrameSeconds);
         RegisterGameComponents();
-        // The game's racer placement, even where an earlier test left none.
-        RaceRules::Install();
         engine::Graphics::Settings settings;
         settings.window.width = kWidth;
         settings.window.height = kHeight;

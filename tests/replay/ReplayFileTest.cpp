@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/math/Quaternion.h"
 #include "support/TempFolder.h"
 

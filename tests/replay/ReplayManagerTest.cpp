@@ -4,7 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/render/MeshFilter.h"
-#include "race/RaceSeams.h"
+#include "race/RaceCameraSeam.h"
 #include "replay/ReplayTestSupport.h"
 #include "vehicle/Skidmark.h"
 
@@ -21,6 +21,7 @@ struct CameraSpy : engine::Behaviour, RaceCameraSeam {
     void ActivateStartingGridCamera() override {}
     void ActivateCinematicCamera() override { ++cinematic; }
     void ActivateFinishCinematicCamera() override {}
+    void SwicthBetweenReplayCameras() override {}
 };
 
 // Two bikes recorded for 60 physics steps: one riding and turning, one slower.

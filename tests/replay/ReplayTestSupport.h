@@ -8,7 +8,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/RaceManager.h"
-#include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "replay/GhostVehicle.h"
 #include "replay/ReplayManager.h"
@@ -67,7 +66,6 @@ struct FloatingBike {
 // (it stays disabled, so its start-up and countdown never run).
 inline RaceManager* IdleRaceManager(engine::test::TestWorld& world) {
     RegisterGameComponents();
-    RaceRules::Install();
     engine::GameObject* go = world.Create("Race Manager");
     auto* race = go->AddComponent<RaceManager>();
     race->SetEnabled(false);

@@ -4,7 +4,7 @@
 
 #include "TrackMeshes.h"
 #include "TrackScene.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 
 namespace leanline::trackgen {
 
