@@ -5,10 +5,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
-#include "platform/math/Quaternion.h"
-#include "platform/math/Vector3.h"
 #include "race/RacerGhostRecorderSeam.h"
 #include "race/RacerGhostSeam.h"
+#include "replay/MotorbikeChassisState.h"
+#include "replay/VehicleState.h"
 #include "vehicle/ChassisPlaybackSeam.h"
 
 namespace leanline {
@@ -29,35 +29,8 @@ public:
     // The ghost's own records, laid out exactly as the replay's: position (m),
     // rotation, velocity (m/s), angular velocity (rad/s), throttle, brake,
     // handbrake (0 on a motorbike), steering; and the chassis's relative rotation.
-    struct VehicleState {
-        engine::Vector3 Position;
-        engine::Quaternion Rotation;
-        engine::Vector3 Velocity;
-        engine::Vector3 AngularVelocity;
-        float Throttle = 0.0f;
-        float Brake = 0.0f;
-        float Handbrake = 0.0f;
-        float Steer = 0.0f;
-
-        VehicleState() = default;
-        VehicleState(const engine::Vector3& position, const engine::Quaternion& rotation,
-                     const engine::Vector3& velocity, const engine::Vector3& angularVelocity,
-                     float throttle, float brake, float handbrake, float steer)
-            : Position(position),
-              Rotation(rotation),
-              Velocity(velocity),
-              AngularVelocity(angularVelocity),
-              Throttle(throttle),
-              Brake(brake),
-              Handbrake(handbrake),
-              Steer(steer) {}
-    };
-    struct MotorbikeChassisState {
-        engine::Quaternion chassisRot;
-
-        MotorbikeChassisState() = default;
-        explicit MotorbikeChassisState(const engine::Quaternion& rotation) : chassisRot(rotation) {}
-    };
+    using VehicleState = BasicVehicleState<GhostVehicle>;
+    using MotorbikeChassisState = BasicMotorbikeChassisState<GhostVehicle>;
 
     // The lap being recorded (on the player's bike) or the lap to ride (on a ghost).
     std::vector<VehicleState> vehicleState;

@@ -9,8 +9,10 @@ namespace leanline {
 // pose (m, quaternion), the body's velocity (m/s) and angular velocity (rad/s),
 // and the controller's inputs (throttle and brake 0 to 1, steering -1 to 1;
 // the handbrake is always 0 for a motorbike). Seventeen 32-bit floats in this
-// order, nothing else.
-struct VehicleState {
+// order, nothing else. `Owner` makes the replay's and the ghost's records
+// separate types of the one layout.
+template <class Owner>
+struct BasicVehicleState {
     engine::Vector3 Position;
     engine::Quaternion Rotation;
     engine::Vector3 Velocity;
@@ -20,10 +22,10 @@ struct VehicleState {
     float Handbrake = 0.0f;
     float Steer = 0.0f;
 
-    VehicleState() = default;
-    VehicleState(const engine::Vector3& position, const engine::Quaternion& rotation,
-                 const engine::Vector3& velocity, const engine::Vector3& angularVelocity,
-                 float throttle, float brake, float handbrake, float steer)
+    BasicVehicleState() = default;
+    BasicVehicleState(const engine::Vector3& position, const engine::Quaternion& rotation,
+                      const engine::Vector3& velocity, const engine::Vector3& angularVelocity,
+                      float throttle, float brake, float handbrake, float steer)
         : Position(position),
           Rotation(rotation),
           Velocity(velocity),
@@ -33,6 +35,9 @@ struct VehicleState {
           Handbrake(handbrake),
           Steer(steer) {}
 };
+
+class ReplayManager;
+using VehicleState = BasicVehicleState<ReplayManager>;
 static_assert(sizeof(VehicleState) == 17 * sizeof(float), "a frame record is 17 floats");
 
 }
