@@ -69,6 +69,16 @@ TEST_F(ReplayScreenshotTest, TheResultsReplayButtonOpensThePanelOverTheCinematic
     EXPECT_EQ(Object(panel + "/Speed")->GetComponent<engine::ui::Text>()->text, "x4");
     Click(panel + "/Controls/Fast 4 Button");
     EXPECT_EQ(replay->PlaybackSpeed, 1);
+    // A finger works the buttons as the mouse does: slow motion, and normal again.
+    for (float scale : {0.5f, 1.0f}) {
+        const auto slow = ScreenRect(panel + "/Controls/Slow Button").center();
+        input->SetPointer(0, slow, true);
+        world->Step();
+        input->SetPointer(0, slow, false);
+        world->Step();
+        input->RemovePointer(0);
+        EXPECT_EQ(engine::Time::timeScale(), scale);
+    }
     // The camera button goes to the chase camera; pause stops the clock.
     Click(panel + "/Controls/Camera Button");
     EXPECT_TRUE(CameraManager::instance->playerCamera->enabled());
