@@ -75,8 +75,19 @@ void ReplayControls::ShowTouchControls(bool show) {
     MobileControlManager* touch = MobileControlManager::instance.get();
     if (!touch || touchHidden_ == !show) return;
     touchHidden_ = !show;
+    if (show) {
+        for (const auto& panel : hiddenTouch_)
+            if (engine::GameObject* go = panel.get()) go->SetActive(true);
+        hiddenTouch_.clear();
+        return;
+    }
+    // Only the panels on screen are hidden, so the one of the other steering
+    // mode stays hidden when they return.
     for (engine::Transform* child : touch->transform()->children())
-        child->gameObject()->SetActive(show);
+        if (engine::GameObject* go = child->gameObject(); go->activeSelf()) {
+            hiddenTouch_.emplace_back(go);
+            go->SetActive(false);
+        }
 }
 
 void ReplayControls::ViewReplay() {

@@ -45,6 +45,8 @@ private:
     void Keys(bool watching);
     void ShowTouchControls(bool show);
     bool touchHidden_ = false;
+    // The touch controls' panels that were showing when the replay hid them.
+    std::vector<engine::Ref<engine::GameObject>> hiddenTouch_;
 };
 
 }

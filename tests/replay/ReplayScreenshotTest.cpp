@@ -59,8 +59,8 @@ TEST_F(ReplayScreenshotTest, TheResultsReplayButtonOpensThePanelOverTheCinematic
     EXPECT_GT(replay->ReplayPercent, 0.0f);
     EXPECT_EQ(ui().replayPanel->activeSelf(), true);
     // The racing touch controls give way to the panel.
-    EXPECT_FALSE(
-        Object("MobileControls")->transform()->children().front()->gameObject()->activeSelf());
+    EXPECT_FALSE(Object("MobileControls/Touch Panel")->activeSelf());
+    EXPECT_FALSE(Object("MobileControls/Tilt Panel")->activeSelf());
 
     // Fast, then the speed button again: normal.
     Click(panel + "/Controls/Fast 4 Button");
@@ -89,6 +89,10 @@ TEST_F(ReplayScreenshotTest, TheResultsReplayButtonOpensThePanelOverTheCinematic
     EXPECT_EQ(replay->CurrentFrame, paused);
     Click(panel + "/Controls/Exit Button");
     EXPECT_EQ(race()._raceState, RaceState::Complete);
+    // Back as they were: the touch panel, not the tilt one.
+    world->Step();
+    EXPECT_TRUE(Object("MobileControls/Touch Panel")->activeSelf());
+    EXPECT_FALSE(Object("MobileControls/Tilt Panel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
