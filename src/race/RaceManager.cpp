@@ -418,9 +418,8 @@ void RaceManager::ChangeMaterial(engine::GameObject& racer) {
     for (engine::Renderer* r : racer.GetComponentsInChildren<engine::Renderer>(true)) {
         const std::size_t slots = r->sharedMaterials.size();
         if (slots == 0) continue;
-        if (useGhostMaterial) {
-            // A missing ghost material leaves the vehicle's own ones.
-            if (!ghostMaterial) continue;
+        // Without a ghost material set, the ghost is recoloured as without one.
+        if (useGhostMaterial && ghostMaterial) {
             r->SetSharedMaterials(
                 std::vector<std::shared_ptr<engine::Material>>(slots, ghostMaterial.shared()));
             continue;

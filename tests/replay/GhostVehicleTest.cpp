@@ -150,8 +150,14 @@ TEST_F(GhostVehicleTest, EveryMaterialOfTheGhostIsTranslucentOnSingleAndMultiMat
     EXPECT_FLOAT_EQ(player.chassis->GetComponent<engine::Renderer>()->sharedMaterial()->color().r,
                     0.8f);
 
-    // With a ghost material set, it replaces every slot.
+    // Asked for a ghost material that is not set: translucent all the same.
     race->useGhostMaterial = true;
+    ghost = Lap(5, false, true);
+    for (engine::Renderer* r : ghost->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+        for (engine::Material* m : r->materials())
+            EXPECT_EQ(m->shader()->name(), "Transparent/Diffuse");
+
+    // With a ghost material set, it replaces every slot.
     race->ghostMaterial = engine::AssetRef<engine::Material>(Paint({0, 1, 0, 0.5f}));
     ghost = Lap(5, false, true);
     for (engine::Renderer* r : ghost->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
