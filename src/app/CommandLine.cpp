@@ -70,6 +70,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return fail("--ad-service needs an address (https://..., or \"\" for none)");
             cl.adService = v;
+        } else if (a == "--save-replay") {
+            if (!value(cl.saveReplay)) return fail("--save-replay needs a file name");
+        } else if (a == "--replay") {
+            if (!value(cl.replay)) return fail("--replay needs a replay file");
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return fail("--screenshot needs a PNG file name");
         } else if (a == "--seconds" || a == "--at") {
@@ -96,6 +100,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (cl.windowed && cl.fullscreen) return fail("--windowed and --fullscreen exclude each other");
+    if (!cl.replay.empty() && (!cl.scene.empty() || !cl.track.empty() || !cl.raceType.empty()))
+        return fail(
+            "--replay plays the track of its recording: no --scene, --track or --race-type");
+    if (!cl.replay.empty() && !cl.saveReplay.empty())
+        return fail("--save-replay records a headless race, not a replay being watched");
     return cl;
 }
 
@@ -114,6 +123,8 @@ std::string CommandLine::Usage() {
   --difficulty NAME           Easy, Medium or Hard
   --seed N                    random seed (same seed, same race)
   --json                      print the race results as JSON
+  --save-replay FILE          headless race: write its replay to FILE
+  --replay FILE               watch a saved replay (opens its track)
   --screenshot FILE --at T    draw offscreen and save a PNG after T seconds
   --data-dir DIR              where preferences, the career file and the log live
   --ad-service URL            the ad configuration service (https, or http on

@@ -21,6 +21,8 @@ struct CommandLine {
     std::string dataDir;
     std::optional<std::string> adService;  // ad configuration service; overrides the setting
     std::string screenshot;                // PNG path
+    std::string saveReplay;                // headless race: where its replay file goes
+    std::string replay;                    // a replay file to watch
     double screenshotAt = 0.0;             // seconds of game time
 
     // Headless race.

@@ -12,6 +12,7 @@
 #include "ads/AdServiceSettings.h"
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
+#include "app/ReplayViewer.h"
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
@@ -87,6 +88,10 @@ int RunRace(const CommandLine& cl) {
     std::string text =
         settings.json ? HeadlessRace::FormatJson(result) : HeadlessRace::FormatText(result);
     std::fputs(text.c_str(), stdout);
+    if (!settings.saveReplay.empty() && !HeadlessRace::SaveReplay(settings.saveReplay, &error)) {
+        std::fprintf(stderr, "leanline: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -170,8 +175,8 @@ int GameApp::Run(const CommandLine& cl) {
     }
     // A headless run without a scene is a race: the README's run command on a
     // machine without a display shows a race's results.
-    const bool race =
-        !cl.track.empty() || !cl.raceType.empty() || (cl.headless && cl.scene.empty());
+    const bool race = !cl.track.empty() || !cl.raceType.empty() ||
+                      (cl.headless && cl.scene.empty() && cl.replay.empty());
     std::string error;
     if (race && !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
         std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
@@ -203,9 +208,15 @@ int GameApp::Run(const CommandLine& cl) {
             return status;
         }
         std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-        if (!engine::SceneManager::LoadSceneNow(scene, &error)) {
-            std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
-                         error.c_str());
+        // A replay file opens the track it was recorded on.
+        const bool opened = cl.replay.empty() ? engine::SceneManager::LoadSceneNow(scene, &error)
+                                              : ReplayViewer::Open(cl.replay, &error);
+        if (!opened) {
+            if (cl.replay.empty())
+                std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
+                             error.c_str());
+            else
+                std::fprintf(stderr, "leanline: %s\n", error.c_str());
             status = 1;
         } else if (!cl.screenshot.empty()) {
             if (!AddScreenshotDrawing(engine, cl, &error) ||

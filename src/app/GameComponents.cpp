@@ -15,6 +15,7 @@
 #include "race/RaceComponents.h"
 #include "race/RegisterComponent.h"
 #include "race_ui/RaceUIComponents.h"
+#include "replay/ReplayComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace leanline {
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
         RegisterControlComponents();
         RegisterCameraComponents();
         RegisterRaceUIComponents();
+        RegisterReplayComponents();
         RegisterCareerComponents();
         RegisterAdsComponents();
         RegisterAnalyticsComponents();

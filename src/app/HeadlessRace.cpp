@@ -19,6 +19,7 @@
 #include "race/PreferenceKeys.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
+#include "replay/ReplayManager.h"
 
 namespace leanline {
 
@@ -87,6 +88,7 @@ HeadlessRace::Settings HeadlessRace::FromCommandLine(const CommandLine& cl) {
     if (cl.seed) s.seed = *cl.seed;
     s.seconds = cl.seconds;
     s.json = cl.json;
+    s.saveReplay = cl.saveReplay;
     return s;
 }
 
@@ -214,6 +216,16 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         result.racers.push_back(std::move(row));
     }
     return true;
+}
+
+bool HeadlessRace::SaveReplay(const std::string& path, std::string* error) {
+    ReplayManager* replay = ReplayManager::instance.get();
+    if (!replay) {
+        if (error) *error = "the track has no replay manager, no replay written to " + path;
+        return false;
+    }
+    replay->StopRecording();
+    return replay->SaveReplay(path, error);
 }
 
 std::string HeadlessRace::FormatText(const Result& r) {

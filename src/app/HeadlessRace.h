@@ -25,6 +25,8 @@ public:
         // here if they have not ended (outcome "running").
         std::optional<double> seconds;
         bool json = false;
+        // Where the race's replay file goes; empty: none.
+        std::string saveReplay;
     };
 
     struct RacerResult {
@@ -59,6 +61,10 @@ public:
     static void WritePreferences(const Settings& settings);
     // Runs the race in the current engine; false with a reason when it cannot start.
     static bool Run(const Settings& settings, Result& result, std::string* error);
+
+    // Writes the replay of the race just run (recording stopped now if the race
+    // was cut short); false with a one-line reason.
+    static bool SaveReplay(const std::string& path, std::string* error);
 
     static std::string FormatText(const Result& result);
     static std::string FormatJson(const Result& result);

@@ -42,7 +42,7 @@ public:
     void ActivatePlayerCamera() override;
     void ActivateCinematicCamera() override;
     void ActivateFinishCinematicCamera() override;
-    void SwicthBetweenReplayCameras();
+    void SwicthBetweenReplayCameras() override;
     void SetAudioListerParent(engine::Transform* t);
 
 private:

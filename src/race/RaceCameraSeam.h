@@ -2,7 +2,8 @@
 
 namespace leanline {
 
-// The race cameras, switched by the race. Implemented by CameraManager (camera).
+// The race cameras, switched by the race and the replay. Implemented by
+// CameraManager (camera).
 class RaceCameraSeam {
 public:
     virtual ~RaceCameraSeam() = default;
@@ -11,6 +12,8 @@ public:
     // The replay camera.
     virtual void ActivateCinematicCamera() = 0;
     virtual void ActivateFinishCinematicCamera() = 0;
+    // The replay panel's camera button: cinematic, chase, each mount in turn.
+    virtual void SwicthBetweenReplayCameras() = 0;
 };
 
 }

@@ -13,6 +13,8 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
 #include "race/CheckpointContainer.h"
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
@@ -27,6 +29,7 @@
 #include "race/RaceSceneCheck.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceUISeam.h"
+#include "race/RacerGhostSeam.h"
 #include "race/RacerSpawner.h"
 #include "race/RacerVehicleSeam.h"
 #include "race/SpawnpointContainer.h"
@@ -353,7 +356,7 @@ engine::Routine RaceManager::EndRaceRoutine() {
 
 void RaceManager::AutoStartReplay() {
     RaceReplaySeam* replay = Replay();
-    if (!replay || replay->TotalFrames() <= 0) return;
+    if (!replay || replay->RecordedFrames() <= 0) return;
     if (auto* ui = UI()) StartCoroutine(ui->ScreenFadeOut(0.5f));
     // Set directly: the results panels of Complete follow at once.
     _raceState = RaceState::Replay;
@@ -393,6 +396,45 @@ std::string RaceManager::FormatTime(float time) {
     int seconds = engine::Mathf::ToInt(std::trunc(time)) % 60;
     int hundredths = engine::Mathf::ToInt(std::trunc(time * 100.0f)) % 100;
     return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(hundredths);
+}
+
+engine::GameObject* RaceManager::CreateGhostVehicle(engine::GameObject& racer) {
+    if (engine::GameObject* old = activeGhostCar.get()) engine::Object::Destroy(old);
+    engine::World* world = engine::World::current();
+    if (!world) return nullptr;
+    engine::GameObject* ghost =
+        world->Instantiate(racer, engine::Vector3(), engine::Quaternion::identity);
+    ghost->name = "Ghost";
+    ghost->tag = "Untagged";
+    activeGhostCar = engine::Ref<engine::GameObject>(ghost);
+    RacerSpawner::ChangeLayer(*ghost, "IgnoreCollision");
+    ChangeMaterial(*ghost);
+    DisableRacerInput(*ghost);
+    for (const auto& c : ghost->components())
+        if (auto* seam = dynamic_cast<RacerGhostSeam*>(c.get())) seam->StartGhost();
+    return ghost;
+}
+
+void RaceManager::ChangeMaterial(engine::GameObject& racer) {
+    engine::Shader* shader =
+        ghostShader ? ghostShader.get() : engine::Shader::Find("Transparent/Diffuse");
+    for (engine::Renderer* r : racer.GetComponentsInChildren<engine::Renderer>(true)) {
+        const std::size_t slots = r->sharedMaterials.size();
+        if (slots == 0) continue;
+        // Without a ghost material set, the ghost is recoloured as without one.
+        if (useGhostMaterial && ghostMaterial) {
+            r->SetSharedMaterials(
+                std::vector<std::shared_ptr<engine::Material>>(slots, ghostMaterial.shared()));
+            continue;
+        }
+        for (engine::Material* m : r->materials()) {
+            if (!m) continue;
+            m->SetShader(shader);
+            engine::Color c = m->color();
+            c.a = ghostAlpha;
+            m->SetColor(c);
+        }
+    }
 }
 
 // Racer placement, knock-outs and respawns live in RacerSpawner and

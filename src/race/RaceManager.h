@@ -159,6 +159,15 @@ public:
     void CalculateRaceRewards(int pos);
     static std::string FormatTime(float time);
 
+    // The ghost of a time trial: a translucent copy of `racer` that collides
+    // with nothing, steered by nobody, riding the frames its recorder carries.
+    // The ghost on the track before it is removed. Returns the new ghost.
+    engine::GameObject* CreateGhostVehicle(engine::GameObject& racer);
+    // Every material of the vehicle becomes `ghostMaterial` (when
+    // `useGhostMaterial` is on) or its own instance in `ghostShader` (else
+    // "Transparent/Diffuse") at opacity `ghostAlpha`.
+    void ChangeMaterial(engine::GameObject& racer);
+
     // Racer placement (RacerSpawner), knock-outs and respawns (RaceKnockouts).
     void SpawnRacers();
     void DisableRacerInput(engine::GameObject& racer);

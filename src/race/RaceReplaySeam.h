@@ -10,15 +10,16 @@ namespace leanline {
 
 class Statistics;
 
-// The race recorder and player, on the race manager's object. To be implemented
-// by the replay manager (replay) when it arrives.
+// The race recorder and player, on the race manager's object; implemented by
+// the replay manager (replay).
 class RaceReplaySeam {
 public:
     virtual ~RaceReplaySeam() = default;
     virtual void GetRacersAndStartRecording(const std::vector<Statistics*>& racers) = 0;
     // Recording ends: the state becomes NONE and the frame count is fixed.
     virtual void StopRecording() = 0;
-    virtual int TotalFrames() const = 0;
+    // Frames of the finished recording (0 while recording or when nothing was recorded).
+    virtual int RecordedFrames() const = 0;
     // The recorded race plays back (state Playing).
     virtual void StartPlayback() = 0;
     virtual std::vector<engine::GameObject*> RecordedRacers() const = 0;

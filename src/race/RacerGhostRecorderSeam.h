@@ -3,7 +3,7 @@
 namespace leanline {
 
 // A racer's ghost recorder: recording of the first lap begins at a time trial's
-// line. To be implemented by the ghost vehicle (replay) when it arrives.
+// line. Implemented by the ghost vehicle (replay).
 class RacerGhostRecorderSeam {
 public:
     virtual ~RacerGhostRecorderSeam() = default;

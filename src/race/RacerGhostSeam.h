@@ -8,12 +8,14 @@ namespace leanline {
 
 class Statistics;
 
-// A racer's ghost recorder: what a completed lap means for the ghost. To be
-// implemented by the ghost vehicle (replay) when it arrives.
+// A racer's ghost recorder: what a completed lap means for the ghost, and
+// turning a copy of the racer's vehicle into its ghost. Implemented by the
+// ghost vehicle (replay).
 class RacerGhostSeam {
 public:
     virtual ~RacerGhostSeam() = default;
     virtual void GhostVehicleLogic(Statistics& racer, bool firstLap, bool beatLastLap) = 0;
+    virtual void StartGhost() = 0;
 
     // Gives the player's vehicle of a time trial its ghost, through the maker the
     // replay subsystem sets when it registers its components; without one, time

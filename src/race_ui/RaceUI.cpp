@@ -514,7 +514,7 @@ void RaceUI::ShowReplayUI() {
     if (!progressBar) return;
     RaceManager* race = RaceManager::instance.get();
     if (auto* replay = race ? race->GetComponent<RaceReplayProgressSeam>() : nullptr)
-        progressBar->fillAmount = replay->ReplayPercent();
+        progressBar->fillAmount = replay->PlayedFraction();
 }
 
 void RaceUI::SetRewardText(const std::string& currency, const std::string& vehicleUnlock,

@@ -21,14 +21,21 @@
 #include "race/RaceAnalyticsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceDriftInfoSeam.h"
+#include "race/RaceReplayProgressSeam.h"
+#include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceStandingsSeam.h"
 #include "race/RaceUISeam.h"
 #include "race/RacerDriverSeam.h"
+#include "race/RacerGhostRecorderSeam.h"
+#include "race/RacerGhostSeam.h"
 #include "race/RacerVehicleSeam.h"
 #include "race_ui/RaceUI.h"
+#include "replay/GhostVehicle.h"
+#include "replay/ReplayManager.h"
 #include "support/TestWorld.h"
+#include "vehicle/ChassisPlaybackSeam.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace leanline {
@@ -44,6 +51,12 @@ static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
 static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
 static_assert(std::is_base_of_v<RaceSoundSeam, Vantor::SoundManager>);
 static_assert(std::is_base_of_v<RaceAdsSeam, TarnwickStudio::TarnwickAds>);
+static_assert(std::is_base_of_v<RaceReplaySeam, ReplayManager>);
+static_assert(std::is_base_of_v<RaceReplayProgressSeam, ReplayManager>);
+static_assert(std::is_base_of_v<ChassisPlaybackSeam, ReplayManager>);
+static_assert(std::is_base_of_v<RacerGhostSeam, GhostVehicle>);
+static_assert(std::is_base_of_v<RacerGhostRecorderSeam, GhostVehicle>);
+static_assert(std::is_base_of_v<ChassisPlaybackSeam, GhostVehicle>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -67,6 +80,8 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
     ExpectRegisteredAs<Vantor::SoundManager, RaceSoundSeam>(*world.Create("Sound"));
     ExpectRegisteredAs<TarnwickStudio::TarnwickAds, RaceAdsSeam>(*world.Create("Ads"));
+    ExpectRegisteredAs<ReplayManager, RaceReplaySeam>(*world.Create("Replay"));
+    ExpectRegisteredAs<GhostVehicle, RacerGhostSeam>(*world.Create("Ghost"));
 }
 
 TEST(SeamImplementersTest, TheAnalyticsFolderConnectsTheRacesEventAndReviewSlots) {
@@ -74,6 +89,16 @@ TEST(SeamImplementersTest, TheAnalyticsFolderConnectsTheRacesEventAndReviewSlots
     EXPECT_NE(RaceAnalyticsSeam::logEvent, nullptr);
     ASSERT_TRUE(RaceReviewSeam::askForReview);
     RaceReviewSeam::askForReview();  // no review manager registered: nothing to ask
+}
+
+// A time trial's player gets its ghost recorder through the replay's maker.
+TEST(SeamImplementersTest, TheRaceGivesATimeTrialsBikeItsGhostRecorder) {
+    engine::test::TestWorld world;
+    RegisterGameComponents();
+    ASSERT_NE(RacerGhostSeam::maker, nullptr);
+    engine::GameObject* racer = world.Create("Racer");
+    RacerGhostSeam::maker(*racer);
+    EXPECT_NE(racer->GetComponent<GhostVehicle>(), nullptr);
 }
 
 // The race gives a racer a driver of either kind through the maker the control

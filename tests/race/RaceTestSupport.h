@@ -90,6 +90,7 @@ struct FakeCameras : engine::Behaviour, RaceCameraSeam {
     void ActivateStartingGridCamera() override { calls.push_back("grid"); }
     void ActivateCinematicCamera() override { calls.push_back("cinematic"); }
     void ActivateFinishCinematicCamera() override { calls.push_back("finish"); }
+    void SwicthBetweenReplayCameras() override { calls.push_back("replay cycle"); }
 };
 
 struct FakeSound : engine::Behaviour, RaceSoundSeam {
@@ -132,7 +133,7 @@ struct FakeReplay : engine::Behaviour, RaceReplaySeam {
         recording = true;
     }
     void StopRecording() override { recording = false; }
-    int TotalFrames() const override { return frames; }
+    int RecordedFrames() const override { return frames; }
     void StartPlayback() override { playing = true; }
     std::vector<GameObject*> RecordedRacers() const override {
         std::vector<GameObject*> out;
@@ -154,6 +155,7 @@ struct FakeGhost : engine::Behaviour, RacerGhostSeam {
     void GhostVehicleLogic(Statistics&, bool firstLap, bool beatLastLap) override {
         calls.emplace_back(firstLap, beatLastLap);
     }
+    void StartGhost() override {}
 };
 
 struct FakeLevel : engine::Behaviour, RaceLevelSeam {

@@ -62,6 +62,8 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
             fields->Set("raceRewards", DataValue(std::move(rewards)));
         }
         comps->Push(Component("DataLoader", {}));
+        // The race's recorder and replay player sits beside its race manager.
+        comps->Push(Component("ReplayManager", {}));
     }
 
     DataValue input = DataValue::MakeObject();
