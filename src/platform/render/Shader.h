@@ -31,7 +31,7 @@ struct ShaderFeatures {
 };
 
 // A shader found by name. The names are fixed: "Standard" (lit, fog,
-// shadows), "Diffuse", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
+// shadows), "Standard/VertexColor" (the same × vertex colour), "Diffuse", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
 // "Transparent/Diffuse", "Transparent/VertexColorAlpha" (tyre marks: texture ×
 // colour, alpha × vertex alpha), "Particles/Alpha Blended",
 // "Particles/Additive", "Reflective/Planar" (mixes "_ReflectionTex"),
