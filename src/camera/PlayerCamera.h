@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "camera/CloseRacerHider.h"
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Reflect.h"
@@ -66,6 +68,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     void SwitchCameras();
     static float ClampAngle(float angle, float min, float max);
@@ -74,6 +77,13 @@ public:
     void Chase(float dt);
     void FixedView();
     void FirstPerson(float dt);
+
+    // A mount's rotation with its roll taken out: the bike leans into a bend,
+    // the view from it keeps the horizon level (heading and pitch follow).
+    static engine::Quaternion Levelled(const engine::Quaternion& mountRotation);
+
+    // Other racers too close to this camera to be drawn (see CloseRacerHider).
+    CloseRacerHider closeRacers;
 };
 
 }

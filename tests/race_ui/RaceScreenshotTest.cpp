@@ -22,6 +22,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIInputSource.h"
@@ -273,6 +274,40 @@ TEST_F(RaceScreenshotTest, RaceInProgressShowsTheHeadsUpDisplayOnPlates) {
     // The countdown plate went away with its text.
     Region countdown = Measure(frame, ScreenRect(kRace + "/Countdown"));
     EXPECT_LT(countdown.dark, countdown.pixels / 2);
+}
+
+// While the countdown runs the player's bike stays in sight: the count's plate
+// sits above the bike as the chase camera frames it, and clear of the times.
+TEST_F(RaceScreenshotTest, TheCountdownPlateLeavesTheBikeInSight) {
+    LoadRacingRace();
+    for (int i = 0; i < 400 && ui().racingUI.countdown->text != "1"; ++i)
+        world->Step();
+    ASSERT_EQ(ui().racingUI.countdown->text, "1");
+    engine::Image frame = Frame("countdown");
+    EXPECT_GT(Measure(frame, ScreenRect(kRace + "/Countdown")).bright, 200) << "no count drawn";
+    engine::Camera* camera = nullptr;
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (c->enabled() && c->gameObject()->activeInHierarchy()) camera = c;
+    ASSERT_NE(camera, nullptr);
+    GameObject* bike = GameObject::FindWithTag("Player");
+    ASSERT_NE(bike, nullptr);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Renderer* r : bike->GetComponentsInChildren<engine::Renderer>()) {
+        if (!r->enabled()) continue;
+        engine::Bounds b = r->bounds();
+        for (int k = 0; k < 8; ++k) {
+            engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
+                                   k & 4 ? b.max().z : b.min().z);
+            engine::Vector3 p = camera->WorldToScreenPoint(corner);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    Rect drawn = Rect::MinMaxRect(x0, y0, x1, y1);
+    ASSERT_GT(drawn.width, 10.0f);
+    Rect plate = ScreenRect(kRace + "/Countdown");
+    EXPECT_GT(plate.yMin(), drawn.yMax()) << "the plate covers the bike";
+    EXPECT_LT(plate.yMax(), ScreenRect(kRace + "/Times").yMin() + 1.0f);
 }
 
 TEST_F(RaceScreenshotTest, PausePanelCoversTheRaceAndItsButtonsResumeAndExit) {
