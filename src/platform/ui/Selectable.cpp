@@ -54,7 +54,10 @@ void Selectable::OnDisable() {
     if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
         es->SetSelectedGameObject(nullptr);
     hasSelection_ = false;
-    if (Graphic* g = targetGraphic.get()) g->SetTint(Color::white);
+    if (Graphic* g = targetGraphic.get()) {
+        g->SetTint(Color::white);
+        g->SetFocusOutline(false);
+    }
 }
 
 void Selectable::LateUpdate() {
@@ -64,6 +67,7 @@ void Selectable::LateUpdate() {
 void Selectable::UpdateTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    g->SetFocusOutline(hasSelection_ && IsInteractable());
     if (transition != Transition::ColorTint) {
         g->SetTint(Color::white);
         return;
