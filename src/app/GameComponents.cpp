@@ -32,6 +32,7 @@
 #include "race/WaypointCircuit.h"
 #include "race_ui/AutoType.h"
 #include "race_ui/DelayedCounter.h"
+#include "race_ui/GaugeKeyLabel.h"
 #include "race_ui/MenuSceneActions.h"
 #include "race_ui/RaceUI.h"
 #include "race_ui/TextAlpha.h"
@@ -85,6 +86,7 @@ void RegisterGameComponents() {
         ComponentRegistry::Register<AutoType>("AutoType");
         ComponentRegistry::Register<TextAlpha>("TextAlpha");
         ComponentRegistry::Register<TextBacking>("TextBacking");
+        ComponentRegistry::Register<GaugeKeyLabel>("GaugeKeyLabel");
         ComponentRegistry::Register<MenuSceneActions>("MenuSceneActions");
         using engine::ui::UIMethodRegistry;
         UIMethodRegistry::Register<RaceUI>("RaceUI", "PauseResume", &RaceUI::PauseResume);

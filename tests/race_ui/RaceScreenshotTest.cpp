@@ -13,11 +13,14 @@
 
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
+#include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
@@ -25,6 +28,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 #include "race/RaceManager.h"
@@ -193,6 +197,31 @@ protected:
         EXPECT_GT(r.bright, minBright) << "no text drawn on the plate";
         EXPECT_GT(r.maxLuma - r.minLuma, 120);
     }
+    // Where the drawing camera shows the player's bike (pixels, y up): the
+    // screen box of its renderers' bounds.
+    static Rect PlayerBikeOnScreen() {
+        engine::Camera* camera = nullptr;
+        for (engine::Camera* c : engine::Camera::allCameras())
+            if (c->enabled() && c->gameObject()->activeInHierarchy()) camera = c;
+        EXPECT_NE(camera, nullptr);
+        if (!camera) return {};
+        GameObject* bike = GameObject::FindWithTag("Player");
+        EXPECT_NE(bike, nullptr);
+        if (!bike) return {};
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (engine::Renderer* r : bike->GetComponentsInChildren<engine::Renderer>()) {
+            if (!r->enabled()) continue;
+            engine::Bounds b = r->bounds();
+            for (int k = 0; k < 8; ++k) {
+                engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
+                                       k & 4 ? b.max().z : b.min().z);
+                engine::Vector3 p = camera->WorldToScreenPoint(corner);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        }
+        return Rect::MinMaxRect(x0, y0, x1, y1);
+    }
     // A press and release of the mouse on the middle of a UI element.
     void Click(const std::string& path) {
         Rect r = ScreenRect(path);
@@ -285,29 +314,65 @@ TEST_F(RaceScreenshotTest, TheCountdownPlateLeavesTheBikeInSight) {
     ASSERT_EQ(ui().racingUI.countdown->text, "1");
     engine::Image frame = Frame("countdown");
     EXPECT_GT(Measure(frame, ScreenRect(kRace + "/Countdown")).bright, 200) << "no count drawn";
-    engine::Camera* camera = nullptr;
-    for (engine::Camera* c : engine::Camera::allCameras())
-        if (c->enabled() && c->gameObject()->activeInHierarchy()) camera = c;
-    ASSERT_NE(camera, nullptr);
-    GameObject* bike = GameObject::FindWithTag("Player");
-    ASSERT_NE(bike, nullptr);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (engine::Renderer* r : bike->GetComponentsInChildren<engine::Renderer>()) {
-        if (!r->enabled()) continue;
-        engine::Bounds b = r->bounds();
-        for (int k = 0; k < 8; ++k) {
-            engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
-                                   k & 4 ? b.max().z : b.min().z);
-            engine::Vector3 p = camera->WorldToScreenPoint(corner);
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        }
-    }
-    Rect drawn = Rect::MinMaxRect(x0, y0, x1, y1);
+    Rect drawn = PlayerBikeOnScreen();
     ASSERT_GT(drawn.width, 10.0f);
     Rect plate = ScreenRect(kRace + "/Countdown");
     EXPECT_GT(plate.yMin(), drawn.yMax()) << "the plate covers the bike";
     EXPECT_LT(plate.yMax(), ScreenRect(kRace + "/Times").yMin() + 1.0f);
+}
+
+// On a desktop the touch controls stay off the road: hidden at the start, shown
+// once a finger touches the screen, hidden again when a key is pressed.
+TEST_F(RaceScreenshotTest, TheTouchPanelShowsOnlyWhileTouchIsInUse) {
+    LoadRacingRace();
+    StepIntoTheRace();
+    const std::string gas = "MobileControls/Touch Panel/Accelerate";
+    const Rect button = ScreenRect(gas);
+    ASSERT_GT(button.width, 50.0f);
+    // The button is green and see-through: its pixels lean green when it shows.
+    auto greenShare = [&](const engine::Image& frame) {
+        int green = 0, all = 0;
+        for (int y = static_cast<int>(button.yMin()) + 8; y < button.yMax() - 8; y += 3)
+            for (int x = static_cast<int>(button.xMin()) + 8; x < button.xMax() - 8;
+                 x += 3, ++all) {
+                Rgb c = At(frame, static_cast<float>(x), static_cast<float>(y));
+                if (c.g > c.r + 30 && c.g > c.b + 20) ++green;
+            }
+        return static_cast<double>(green) / std::max(all, 1);
+    };
+    EXPECT_LT(greenShare(Frame("touch-hidden")), 0.05) << "shown before any touch";
+
+    engine::ScriptedInput::TouchDown(0, {40, 40});
+    world->Step();
+    engine::ScriptedInput::TouchUp(0);
+    EXPECT_GT(greenShare(Frame("touch-shown")), 0.6) << "a touch did not bring the buttons";
+
+    engine::ScriptedInput::TapKey(engine::KeyCode::UpArrow);
+    world->Step();
+    EXPECT_LT(greenShare(Frame("touch-hidden-after-keys")), 0.05) << "keys did not hide it";
+}
+
+// Both nitro gauges say which key drives them and stand clear of the bike.
+TEST_F(RaceScreenshotTest, NitroGaugesNameTheirKeysBesideTheDial) {
+    LoadRacingRace();
+    StepIntoTheRace();
+    StepUntil(engine::Time::time() + 3.0);
+    Frame("nitro-gauges");
+    const std::string tank = kRace + "/Speedometer/Nitro Tank", meter = kRace + "/Nitro Meter";
+    auto text = [](const std::string& path) {
+        return Object(path)->GetComponent<engine::ui::Text>()->text;
+    };
+    EXPECT_EQ(text(tank + "/Label"), "NOS [LEFT SHIFT]");
+    EXPECT_EQ(text(meter + "/Label"), "NITRO [N]");
+    const Rect bike = PlayerBikeOnScreen();
+    ASSERT_GT(bike.width, 10.0f);
+    for (const std::string& gauge : {tank, meter, tank + "/Label", meter + "/Label"})
+        EXPECT_FALSE(ScreenRect(gauge).Overlaps(bike)) << gauge << " lies over the bike";
+    // With a pad in the player's hands the tank names the pad's button.
+    GameObject::FindWithTag("Player")->GetComponent<PlayerControl>()->inputController =
+        InputController::XboxController;
+    world->Step();
+    EXPECT_EQ(text(tank + "/Label"), "NOS [A]");
 }
 
 TEST_F(RaceScreenshotTest, PausePanelCoversTheRaceAndItsButtonsResumeAndExit) {
