@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::bench {
 

@@ -8,10 +8,10 @@
 #include "app/GameApp.h"
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
+#include "platform/data/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
-#include "platform/services/Application.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
-#include "platform/services/Application.h"
 
 namespace leanline {
 

@@ -6,8 +6,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +22,9 @@ namespace leanline {
 // would otherwise also press a selected button); the button takes the pointer.
 class DemoControls : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DemoControls";
+
     std::vector<engine::Ref<engine::Transform>> targets;  // what the controls can move
     float moveSpeed = 3.0f;                               // m/s at full stick or key
     float areaHalfSize = 8.0f;  // m; targets stay within this square around the origin

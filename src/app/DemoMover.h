@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -9,6 +9,9 @@ namespace leanline {
 // position once per `logInterval`, so a run shows the frame loop at work.
 class DemoMover : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DemoMover";
+
     float radius = 3.0f;         // metres
     float angularSpeed = 90.0f;  // degrees per second around the centre
     float spinSpeed = 180.0f;    // degrees per second about its own up axis

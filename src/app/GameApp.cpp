@@ -11,18 +11,19 @@
 
 #include "app/GameComponents.h"
 #include "app/HeadlessRace.h"
+#include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/data/Engine.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputUISource.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ScreenshotCapture.h"
-#include "platform/services/Application.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputUISource.h"
 #include "platform/ui/UISystem.h"
 
 namespace leanline {
@@ -166,6 +167,7 @@ int GameApp::Run(const CommandLine& cl) {
         dataDir = temporary->path.string();
     }
     if (!PrepareDataFolder(dataDir)) return 1;
+    engine::RegisterPlatformComponents();
     RegisterGameComponents();
 
     int status = 0;

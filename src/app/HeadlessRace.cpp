@@ -7,16 +7,16 @@
 #include <fmt/format.h>
 
 #include "control/InputManager.h"
-#include "platform/core/Engine.h"
+#include "platform/core/DataValue.h"
+#include "control/OpponentControl.h"
+#include "platform/data/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "race/DataLoader.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
 #include "race/Statistics.h"
 
 namespace leanline {
@@ -53,13 +53,13 @@ Statistics* FindPlayer() {
 // switch themselves off at their start, leaving the bike to nobody.
 void KeepComputerDriving(Statistics& player) {
     engine::GameObject& bike = *player.gameObject();
-    engine::Component* driver = FindComponentByTypeName(bike, "OpponentControl");
+    OpponentControl* driver = bike.GetComponent<OpponentControl>();
     if (driver && driver->enabled()) return;
     // The player's controls off, the driver on (added when missing).
     player.AIMode();
-    driver = FindComponentByTypeName(bike, "OpponentControl");
+    driver = bike.GetComponent<OpponentControl>();
     if (!driver)
-        bike.AddComponent("OpponentControl");
+        bike.AddComponent<OpponentControl>();
     else if (!driver->enabled())
         driver->SetEnabled(true);
 }

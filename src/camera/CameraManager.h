@@ -4,8 +4,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
-#include "race/RaceSeams.h"
+#include "platform/core/Reflect.h"
+#include "race/RaceCameraSeam.h"
 
 namespace engine {
 class AudioListener;
@@ -19,6 +19,9 @@ namespace leanline {
 // exactly one films the race, and keeps the scene's one audio listener on it.
 class CameraManager : public engine::Behaviour, public RaceCameraSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "CameraManager";
+
     static engine::Ref<CameraManager> instance;
 
     std::vector<engine::Ref<engine::Camera>> cameraList;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -12,6 +12,9 @@ namespace leanline {
 // along the track is nearest, widening its view as the racer gets farther.
 class CinematicCamera : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "CinematicCamera";
+
     engine::Ref<engine::GameObject> target;
     engine::Ref<engine::GameObject> CameraPositionsParent;
     std::vector<engine::Ref<engine::GameObject>> cameraPositions;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -11,6 +11,9 @@ namespace leanline {
 // circles and tracks the bike as it rides on.
 class OrbitAroundCamera : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "OrbitAroundCamera";
+
     engine::Ref<engine::GameObject> target;
     float distance = 7.0f;     // m
     float height = 1.0f;       // m

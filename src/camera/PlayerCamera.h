@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "camera/CloseRacerHider.h"
-
+#include "control/ChaseCameraSeam.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "race/ChildCameraPosition.h"
@@ -20,8 +20,11 @@ namespace leanline {
 // The camera that rides with the player: a damped chase view, fixed mounts on
 // the bike and a first-person seat to look around from. Distances in world
 // units, angles in degrees, rates per second.
-class PlayerCamera : public engine::Behaviour {
+class PlayerCamera : public engine::Behaviour, public ChaseCameraSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "PlayerCamera";
+
     using CameraMode = leanline::CameraMode;
 
     CameraMode cameraMode = CameraMode::Chase;
@@ -70,7 +73,19 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-    void SwitchCameras();
+    void SwitchCameras() override;
+
+    // ChaseCameraSeam
+    void SetLook(bool left, bool right, bool back) override {
+        lookLeft = left;
+        lookRight = right;
+        lookBack = back;
+    }
+    void SetOrbit(float x, float y) override {
+        orbitX = x;
+        orbitY = y;
+    }
+    float ForwardTravel() const override { return velocityDir.z; }
     static float ClampAngle(float angle, float min, float max);
 
     // The camera laws for one frame of `dt` seconds (LateUpdate runs them).

@@ -1,12 +1,4 @@
 #pragma once
 
-#include "platform/data/Reflect.h"
-
-namespace leanline {
-
-// Skill of a computer opponent. The names are also what the preferences store
-// and the saved file hold, the odd spelling included.
-enum class AiDifficulty : int { Custom = 0, Easy = 1, Meduim = 2, Hard = 3 };
-LEANLINE_REFLECT_ENUM(AiDifficulty, {"Custom", 0}, {"Easy", 1}, {"Meduim", 2}, {"Hard", 3})
-
-}
+// The computer driver's skill is the race's setting, passed on to it.
+#include "race/AiDifficulty.h"

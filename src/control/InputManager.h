@@ -5,7 +5,7 @@
 #include "control/XboxControllerInput.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -13,6 +13,9 @@ namespace leanline {
 // on-screen buttons. One per race scene, published in `instance`.
 class InputManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "InputManager";
+
     static engine::Ref<InputManager> instance;
 
     KeyboardInput keyboardInput;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 
 namespace leanline {

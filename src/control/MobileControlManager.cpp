@@ -2,20 +2,21 @@
 
 #include <string>
 
-#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 
@@ -142,7 +143,7 @@ void MobileControlManager::SetMobileUiButtons() {
                 if (control->camera())
                     click->onClick.AddListener([player] {
                         if (PlayerControl* p = player.get())
-                            if (PlayerCamera* cam = p->camera()) cam->SwitchCameras();
+                            if (ChaseCameraSeam* cam = p->camera()) cam->SwitchCameras();
                     });
                 break;
             case ButtonAction::Pause:

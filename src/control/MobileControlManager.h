@@ -3,7 +3,7 @@
 #include "control/TouchPanelSwitch.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -16,6 +16,9 @@ class PlayerControl;
 // (TouchPanelSwitch): a desktop player on keys or a pad never sees it.
 class MobileControlManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "MobileControlManager";
+
     static engine::Ref<MobileControlManager> instance;
 
     engine::Ref<PlayerControl> playerControl;

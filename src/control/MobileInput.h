@@ -2,7 +2,7 @@
 
 #include "control/UIButton.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 

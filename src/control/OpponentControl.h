@@ -5,10 +5,10 @@
 #include "control/SensorRays.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Vector3.h"
-#include "race/RaceRuleSeams.h"
+#include "race/RacerDriverSeam.h"
 
 namespace engine {
 class Rigidbody;
@@ -29,6 +29,9 @@ class Statistics;
 // Speeds are the motorbike's display units, distances metres, angles degrees.
 class OpponentControl : public engine::Behaviour, public RacerDriverSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "OpponentControl";
+
     AiDifficulty difficulty = AiDifficulty::Meduim;
     AiState aiState = AiState::FollowingPath;
     engine::Ref<Statistics> stats;
@@ -105,6 +108,9 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // RacerDriverSeam
+    RacerDriverKind driverKind() const override { return RacerDriverKind::Computer; }
+    void SetDriving(bool on) override { SetEnabled(on); }
     void SetDifficulty(AiDifficulty value) override;
     void RandomizeAIBehaviour();
     void NavigateAI();

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "camera/PlayerCamera.h"
 #include "control/DeviceSwitch.h"
 #include "control/InputManager.h"
 #include "control/MobileControlManager.h"
@@ -52,11 +51,11 @@ void PlayerControl::Start() {
 void PlayerControl::FindCamera() {
     if (playerCam) return;
     if (engine::World* world = engine::World::current())
-        playerCam = world->FindObjectOfType<PlayerCamera>();
+        playerCam = dynamic_cast<engine::Component*>(world->FindObjectOfType<ChaseCameraSeam>());
 }
 
-PlayerCamera* PlayerControl::camera() const {
-    return playerCam.get();
+ChaseCameraSeam* PlayerControl::camera() const {
+    return dynamic_cast<ChaseCameraSeam*>(playerCam.get());
 }
 
 void PlayerControl::Update() {
@@ -92,16 +91,14 @@ void PlayerControl::KeyboardControl() {
             Input::GetAxis(k.verticalAxis), Input::GetAxis(k.horizontalAxis),
             Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey), autoAcceleration));
     }
-    if (PlayerCamera* cam = camera()) {
+    if (ChaseCameraSeam* cam = camera()) {
         if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
         const bool left = Input::GetKey(k.cameraLookLEFT);
         const bool right = Input::GetKey(k.cameraLookRIGHT);
-        cam->lookLeft = left;
-        cam->lookRight = right;
-        cam->lookBack = PlayerDriveLaw::LookBack(left, right, Input::GetKey(k.cameraLookBACK),
-                                                 cam->velocityDir.z);
-        cam->orbitX = Input::GetAxis(k.orbitXaxis);
-        cam->orbitY = Input::GetAxis(k.orbitYaxis);
+        cam->SetLook(left, right,
+                     PlayerDriveLaw::LookBack(left, right, Input::GetKey(k.cameraLookBACK),
+                                              cam->ForwardTravel()));
+        cam->SetOrbit(Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
     }
     if (Input::GetKeyDown(k.pauseKey) && RaceManager::instance) RaceManager::instance->PauseRace();
     if (Input::GetKeyDown(k.respawnKey)) Respawn();
@@ -112,16 +109,14 @@ void PlayerControl::PadControl() {
     Send(PlayerDriveLaw::Pad(Input::GetAxis(x.verticalAxis), Input::GetAxis(x.negativeVerticalAxis),
                              Input::GetAxis(x.horizontalAxis), Input::GetButton(x.handbrakeButton),
                              Input::GetButton(x.nitroButton), autoAcceleration));
-    if (PlayerCamera* cam = camera()) {
+    if (ChaseCameraSeam* cam = camera()) {
         if (Input::GetButtonDown(x.switchCamera)) cam->SwitchCameras();
         const bool left = Input::GetButton(x.cameraLookLEFT);
         const bool right = Input::GetButton(x.cameraLookRIGHT);
-        cam->lookLeft = left;
-        cam->lookRight = right;
-        cam->lookBack = PlayerDriveLaw::LookBack(left, right, Input::GetButton(x.cameraLookBACK),
-                                                 cam->velocityDir.z);
-        cam->orbitX = Input::GetAxis(x.orbitXaxis);
-        cam->orbitY = Input::GetAxis(x.orbitYaxis);
+        cam->SetLook(left, right,
+                     PlayerDriveLaw::LookBack(left, right, Input::GetButton(x.cameraLookBACK),
+                                              cam->ForwardTravel()));
+        cam->SetOrbit(Input::GetAxis(x.orbitXaxis), Input::GetAxis(x.orbitYaxis));
     }
     if (Input::GetButtonDown(x.pauseButton) && RaceManager::instance)
         RaceManager::instance->PauseRace();
@@ -188,11 +183,7 @@ void PlayerControl::FixedUpdate() {
 }
 
 void PlayerControl::OnDisable() {
-    if (PlayerCamera* cam = camera()) {
-        cam->lookBack = false;
-        cam->lookLeft = false;
-        cam->lookRight = false;
-    }
+    if (ChaseCameraSeam* cam = camera()) cam->SetLook(false, false, false);
 }
 
 }

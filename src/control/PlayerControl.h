@@ -1,23 +1,27 @@
 #pragma once
 
+#include "control/ChaseCameraSeam.h"
 #include "control/InputTypes.h"
 #include "control/PlayerDriveLaw.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
+#include "race/RacerDriverSeam.h"
 
 namespace leanline {
 
 class Motorbike_Controller;
-class PlayerCamera;
 
 // The player's hands on the bike: reads the keyboard, a game pad or the touch
 // controls through the scene's InputManager bindings every frame and writes
 // throttle, brake, steering and nitro into the motorbike on the same object.
 // Also forwards the camera keys to the race camera, the pause key to the race
 // and the respawn key to the respawn service.
-class PlayerControl : public engine::Behaviour {
+class PlayerControl : public engine::Behaviour, public RacerDriverSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "PlayerControl";
+
     InputTypes inputType = InputTypes::Automatic;
     engine::Ref<Motorbike_Controller> bike_controller;
     InputController inputController = InputController::Keyboard;
@@ -26,8 +30,8 @@ public:
     MobileSteerType mobileSteerType = MobileSteerType::TiltToSteer;
     // Throttle held fully open (the "AutoAcceleration" preference).
     bool autoAcceleration = false;
-    // The race camera, found at start; may be absent.
-    engine::Ref<PlayerCamera> playerCam;
+    // The race's chase camera (a ChaseCameraSeam), found at start; may be absent.
+    engine::Ref<engine::Component> playerCam;
 
     static void Reflect(engine::FieldList<PlayerControl>& f);
 
@@ -36,6 +40,10 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+
+    // RacerDriverSeam
+    RacerDriverKind driverKind() const override { return RacerDriverKind::Player; }
+    void SetDriving(bool on) override { SetEnabled(on); }
 
     // The one path into the motorbike; brake wins over throttle.
     void SendInputs(float accel, float brake, float steer, float handbrake, bool nitro);
@@ -46,7 +54,7 @@ public:
 
     // Looks for the race camera once it is not known yet.
     void FindCamera();
-    PlayerCamera* camera() const;
+    ChaseCameraSeam* camera() const;
 
 private:
     void KeyboardControl();

@@ -2,7 +2,7 @@
 
 #include "control/ButtonAction.h"
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/EventHandlers.h"
 
 namespace leanline {
@@ -15,6 +15,9 @@ class UIButton : public engine::Behaviour,
                  public engine::ui::IPointerDownHandler,
                  public engine::ui::IPointerUpHandler {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "UIButton";
+
     ButtonAction buttonAction = ButtonAction::Accelerate;
     // 0 to 1.
     float inputValue = 0.0f;

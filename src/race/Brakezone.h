@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -9,6 +9,9 @@ namespace leanline {
 // `targetSpeed`, in the vehicle's speed unit.
 class Brakezone : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Brakezone";
+
     float targetSpeed = 50.0f;
 
     static void Reflect(engine::FieldList<Brakezone>& f) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -13,6 +13,9 @@ LEANLINE_REFLECT_ENUM(CheckpointType, {"Speedtrap", 0}, {"TimeCheckpoint", 1})
 // (checkpoint races add `timeToAdd` to the racer's count-down clock).
 class Checkpoint : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Checkpoint";
+
     CheckpointType checkpointType = CheckpointType::Speedtrap;
     // Seconds added to the clock at a time checkpoint.
     float timeToAdd = 10.0f;

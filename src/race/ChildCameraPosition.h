@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -14,6 +14,9 @@ LEANLINE_REFLECT_ENUM(CameraMode, {"Chase", 0}, {"Fixed", 1}, {"FirstPerson", 2}
 // first-person seat.
 class ChildCameraPosition : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "ChildCameraPosition";
+
     CameraMode mode = CameraMode::Fixed;
 
     static void Reflect(engine::FieldList<ChildCameraPosition>& f) {

@@ -3,13 +3,15 @@
 #include <limits>
 
 #include "platform/core/Debug.h"
+#include "platform/data/PlayerPrefs.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
-#include "race/TypedPrefs.h"
+#include "race/RaceLevelSeam.h"
+#include "race/RacePartners.h"
 
 namespace leanline {
 
 using engine::Debug;
+using engine::PlayerPrefs;
 
 namespace {
 
@@ -34,11 +36,11 @@ void DataLoader::LoadRacePreferences() {
         return;
     }
 
-    if (auto vehicle = TypedPrefs::String("PlayerVehicle")) {
+    if (auto vehicle = PlayerPrefs::TryGetString("PlayerVehicle")) {
         Debug::Log("Loading Player Vehicle : " + *vehicle);
         if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>()) {
             const auto& templates = level->playersPrefabs();
-            int index = TypedPrefs::Int("SelectedVehicle").value_or(0);
+            int index = PlayerPrefs::TryGetInt("SelectedVehicle").value_or(0);
             if (index >= 0 && index < static_cast<int>(templates.size()) &&
                 templates[static_cast<std::size_t>(index)])
                 race->playerCar = templates[static_cast<std::size_t>(index)];
@@ -49,24 +51,24 @@ void DataLoader::LoadRacePreferences() {
         }
     }
 
-    if (auto name = TypedPrefs::String("PlayerName"); name && !name->empty()) {
+    if (auto name = PlayerPrefs::TryGetString("PlayerName"); name && !name->empty()) {
         Debug::Log("Loading Player Name : " + *name);
         race->playerName = *name;
     }
 
-    if (auto laps = TypedPrefs::Int("Laps")) {
+    if (auto laps = PlayerPrefs::TryGetInt("Laps")) {
         Debug::Log("Loading Laps : " + std::to_string(*laps));
         race->totalLaps = *laps;
     }
 
-    if (auto opponents = TypedPrefs::Int("Opponents")) {
+    if (auto opponents = PlayerPrefs::TryGetInt("Opponents")) {
         // The player counts as a racer too.
         int racers = *opponents < std::numeric_limits<int>::max() ? *opponents + 1 : *opponents;
         Debug::Log("Loading Racers : " + std::to_string(racers));
         race->totalRacers = racers;
     }
 
-    if (auto text = TypedPrefs::String("AiDifficulty")) {
+    if (auto text = PlayerPrefs::TryGetString("AiDifficulty")) {
         AiDifficulty difficulty;
         if (DifficultyFromStore(*text, difficulty)) {
             Debug::Log("Loading AI Difficulty : " + std::string(engine::EnumName(difficulty)));
@@ -74,7 +76,7 @@ void DataLoader::LoadRacePreferences() {
         }
     }
 
-    if (auto text = TypedPrefs::String("RaceType")) {
+    if (auto text = PlayerPrefs::TryGetString("RaceType")) {
         if (text->empty()) {
             Debug::Log("Race type was not loaded");
             return;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -13,6 +13,9 @@ namespace leanline {
 // it once when it is created, when its loadRacePreferences switch is on.
 class DataLoader : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DataLoader";
+
     // Folder of the vehicle resources.
     std::string ResourceFolder = "PlayerVehicles/";
 

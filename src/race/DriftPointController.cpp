@@ -7,9 +7,10 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/NumberFormat.h"
+#include "race/RaceDriftInfoSeam.h"
 #include "race/RaceManager.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/Statistics.h"
 
 namespace leanline {
@@ -48,11 +49,11 @@ void DriftPointController::Reflect(engine::FieldList<DriftPointController>& f) {
 void DriftPointController::OnEnable() {
     // Motorbikes do not drift-score: on a vehicle with a motorbike controller the
     // scorer switches itself off, and only its hit check stays (finding no drift).
-    if (FindComponentByTypeName(*gameObject(), "Motorbike_Controller")) SetEnabled(false);
+    if (const auto* vehicle = GetComponent<RacerVehicleSeam>(); vehicle && !vehicle->ScoresDrift())
+        SetEnabled(false);
 }
 
 void DriftPointController::Start() {
-    if (!controller) controller = FindComponentByTypeName(*gameObject(), "CarController");
     stats = GetComponent<Statistics>();
     rigid = GetComponent<engine::Rigidbody>();
     countedLastDrift = true;

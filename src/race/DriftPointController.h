@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 class Rigidbody;
@@ -19,8 +19,12 @@ class Statistics;
 // seconds.
 class DriftPointController : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DriftPointController";
+
     engine::Ref<Statistics> stats;
-    // The four-wheeled controller, consulted for penalty surfaces; motorbikes have none.
+    // The four-wheeled controller, consulted for penalty surfaces; set in the
+    // template of a four-wheeled vehicle, empty on motorbikes.
     engine::Ref<engine::Component> controller;
     engine::Ref<engine::Rigidbody> rigid;
     bool drifting = false;

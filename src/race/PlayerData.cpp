@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/data/PlayerPrefs.h"
-#include "race/TypedPrefs.h"
 
 namespace leanline {
 
@@ -23,7 +22,7 @@ int ClampedSum(std::int64_t a, std::int64_t b) {
 }
 
 void PlayerData::AddCurrency(int amount) {
-    currency = ClampedSum(TypedPrefs::Int(kCurrencyKey).value_or(currency), amount);
+    currency = ClampedSum(engine::PlayerPrefs::TryGetInt(kCurrencyKey).value_or(currency), amount);
     SaveCurrency();
 }
 
@@ -37,7 +36,7 @@ void PlayerData::SaveCurrency() {
 }
 
 void PlayerData::LoadCurrency() {
-    if (auto stored = TypedPrefs::Int(kCurrencyKey)) {
+    if (auto stored = engine::PlayerPrefs::TryGetInt(kCurrencyKey)) {
         currency = *stored;
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Vector3.h"
 #include "race/RoutePoint.h"
 
@@ -17,6 +17,9 @@ class WaypointCircuit;
 // point and the computer driver steers towards it. Distances in world units.
 class ProgressTracker : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "ProgressTracker";
+
     engine::Ref<WaypointCircuit> circuit;
     // Distance ahead of the racer's progress at which the tracker point sits.
     float lookAheadForTargetOffset = 20.0f;

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "analytics/AnalyticsLogger.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -17,12 +16,22 @@
 #include "race/CheckpointContainer.h"
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
+#include "race/RaceAdsSeam.h"
+#include "race/RaceAnalyticsSeam.h"
+#include "race/RaceCameraSeam.h"
+#include "race/RaceKnockouts.h"
+#include "race/RacePartners.h"
+#include "race/RaceReplaySeam.h"
+#include "race/RaceReviewSeam.h"
+#include "race/RaceRulesStandIn.h"
 #include "race/RaceSceneCheck.h"
-#include "race/RaceSeams.h"
+#include "race/RaceSoundSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerSpawner.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/SpawnpointContainer.h"
 #include "race/Statistics.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "race/WaypointCircuit.h"
 
 namespace leanline {
@@ -302,7 +311,7 @@ void RaceManager::EndRace(int rank) {
     std::string outcome = "failed";
     if (rank == 1) {
         Debug::Log("Player is on 1st rank");
-        int current = TypedPrefs::Int("SelectedTrack").value_or(0);
+        int current = PlayerPrefs::TryGetInt("SelectedTrack").value_or(0);
         int next = current < std::numeric_limits<int>::max() ? current + 1 : current;
         PlayerPrefs::SetInt("SelectedTrack", next);
         if (next >= 0 && next < static_cast<int>(trackNameKeys.size()))
@@ -317,9 +326,9 @@ void RaceManager::EndRace(int rank) {
 }
 
 void RaceManager::LogLevelEvent(const std::string& outcome) {
-    int level = TypedPrefs::Int("SelectedTrack").value_or(0);
+    int level = PlayerPrefs::TryGetInt("SelectedTrack").value_or(0);
     std::string name = "level_" + std::to_string(level) + "_" + outcome;
-    AnalyticsLogger::LogEvent(name, name, outcome);
+    if (RaceAnalyticsSeam::logEvent) RaceAnalyticsSeam::logEvent(name, name, outcome);
 }
 
 engine::Routine RaceManager::EndRaceRoutine() {
@@ -330,7 +339,7 @@ engine::Routine RaceManager::EndRaceRoutine() {
     if (auto* cameras = Cameras()) cameras->ActivateFinishCinematicCamera();
     co_await engine::WaitForSeconds(5.0f);
 
-    if (RaceSeams::askForReview) RaceSeams::askForReview();
+    if (RaceReviewSeam::askForReview) RaceReviewSeam::askForReview();
     if (autoStartReplay) AutoStartReplay();
     SwitchRaceState(RaceState::Complete);
     CalculateRaceRewards(playerRank);
@@ -361,12 +370,12 @@ void RaceManager::CalculateRaceRewards(int pos) {
         Debug::Log("Reward Currency : " + std::to_string(reward.currency));
     }
     // An unlock the player already has is neither stored nor shown again.
-    if (!reward.vehicleUnlock.empty() && !TypedPrefs::Int(reward.vehicleUnlock)) {
+    if (!reward.vehicleUnlock.empty() && !PlayerPrefs::TryGetInt(reward.vehicleUnlock)) {
         PlayerPrefs::SetInt(reward.vehicleUnlock, 1);
         if (ui) ui->SetRewardText("", reward.vehicleUnlock, "");
         Debug::Log("Reward Vehicle : " + reward.vehicleUnlock);
     }
-    if (!reward.trackUnlock.empty() && !TypedPrefs::Int(reward.trackUnlock)) {
+    if (!reward.trackUnlock.empty() && !PlayerPrefs::TryGetInt(reward.trackUnlock)) {
         PlayerPrefs::SetInt(reward.trackUnlock, 1);
         if (ui) ui->SetRewardText("", "", reward.trackUnlock);
         Debug::Log("Reward Track : " + reward.trackUnlock);
@@ -383,32 +392,40 @@ std::string RaceManager::FormatTime(float time) {
     return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(hundredths);
 }
 
-// Racer placement, knock-outs and respawns come with their own feature; until it
-// is installed the scene's racers are all there is, nobody is knocked out and
-// nobody is respawned.
+// Racer placement, knock-outs and respawns live in RacerSpawner and
+// RaceKnockouts; a test's stand-in takes the calls while it lives.
 void RaceManager::SpawnRacers() {
-    if (RaceSeams::rules) RaceSeams::rules->SpawnRacers(*this);
+    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->SpawnRacers(*this);
+    RacerSpawner::SpawnRacers(*this);
 }
 
 void RaceManager::DisableRacerInput(engine::GameObject& racer) {
-    if (RaceSeams::rules) RaceSeams::rules->DisableRacerInput(*this, racer);
+    if (auto* standIn = RaceRulesStandIn::Current())
+        return standIn->DisableRacerInput(*this, racer);
+    RacerSpawner::DisableRacerInput(racer);
 }
 
 void RaceManager::CalculateEliminationTime() {
-    if (RaceSeams::rules) RaceSeams::rules->CalculateEliminationTime(*this);
+    if (auto* standIn = RaceRulesStandIn::Current())
+        return standIn->CalculateEliminationTime(*this);
+    RaceKnockouts::CalculateEliminationTime(*this);
 }
 
 Statistics* RaceManager::GetLastPlace() {
-    return RaceSeams::rules ? RaceSeams::rules->GetLastPlace(*this) : nullptr;
+    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->GetLastPlace(*this);
+    return RaceKnockouts::GetLastPlace();
 }
 
 void RaceManager::KnockoutRacer(Statistics& racer) {
-    if (RaceSeams::rules) RaceSeams::rules->KnockoutRacer(*this, racer);
+    if (auto* standIn = RaceRulesStandIn::Current()) return standIn->KnockoutRacer(*this, racer);
+    RaceKnockouts::KnockoutRacer(*this, racer);
 }
 
 void RaceManager::RespawnRacer(engine::GameObject& racer, engine::GameObject* node,
                                float ignoreCollisionTime) {
-    if (RaceSeams::rules) RaceSeams::rules->RespawnRacer(*this, racer, node, ignoreCollisionTime);
+    if (auto* standIn = RaceRulesStandIn::Current())
+        return standIn->RespawnRacer(*this, racer, node, ignoreCollisionTime);
+    RaceKnockouts::RespawnRacer(*this, racer, node, ignoreCollisionTime);
 }
 
 }

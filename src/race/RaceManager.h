@@ -6,9 +6,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 #include "platform/data/TextLineReader.h"
 #include "race/AiDifficulty.h"
 #include "race/RaceRewards.h"
@@ -60,6 +60,9 @@ LEANLINE_REFLECT_ENUM(AISpawnType, {"Randomized", 0}, {"Order", 1})
 // state through it. Times are seconds of game time.
 class RaceManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "RaceManager";
+
     static engine::Ref<RaceManager> instance;
 
     AiDifficulty aiDifficulty = AiDifficulty::Custom;
@@ -156,7 +159,7 @@ public:
     void CalculateRaceRewards(int pos);
     static std::string FormatTime(float time);
 
-    // Racer placement, knock-outs and respawns (their own feature; see RaceRulesSeam).
+    // Racer placement (RacerSpawner), knock-outs and respawns (RaceKnockouts).
     void SpawnRacers();
     void DisableRacerInput(engine::GameObject& racer);
     void CalculateEliminationTime();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 

@@ -1,8 +1,8 @@
 #include "race/RaceSceneCheck.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
 #include "race/CheckpointContainer.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"

@@ -8,11 +8,18 @@
 #include "platform/core/World.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "race/DriftPointController.h"
+#include "race/RaceCameraSeam.h"
 #include "race/RaceManager.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceStandingsSeam.h"
+#include "race/RacerDriverSeam.h"
+#include "race/RacerGhostSeam.h"
+#include "race/RacerMarkerSeam.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
 
 namespace leanline {
 
@@ -28,11 +35,10 @@ void CollectDepthFirst(const GameObject& parent, std::vector<GameObject*>& out) 
     }
 }
 
-// Adds a registered component by name unless the object has one already; the
-// time-trial start, the ghost recorder and the drift scorer are optional parts
-// of the build, so a missing type is simply not added.
-void AddOnce(GameObject& go, const char* typeName) {
-    if (!FindComponentByTypeName(go, typeName)) go.AddComponent(typeName);
+// Adds a component unless the object has one already (a template may carry it).
+template <class T>
+void AddOnce(GameObject& go) {
+    if (!go.GetComponent<T>()) go.AddComponent<T>();
 }
 
 GameObject* MakeMarker(const engine::AssetRef<engine::Prefab>& prefab, GameObject& racer,
@@ -117,10 +123,13 @@ void RacerSpawner::SpawnRacers(RaceManager& race) {
             }
             if (!player) continue;
             if (race._raceType == RaceType::TimeTrial) {
-                AddOnce(*player, "TimeTrialConfig");
-                if (race.enableGhostVehicle) AddOnce(*player, "GhostVehicle");
+                AddOnce<TimeTrialConfig>(*player);
+                // The ghost belongs to the replay subsystem, which says how to make one.
+                if (race.enableGhostVehicle && RacerGhostSeam::maker &&
+                    !player->GetComponent<RacerGhostSeam>())
+                    RacerGhostSeam::maker(*player);
             }
-            if (race._raceType == RaceType::Drift) AddOnce(*player, "DriftPointController");
+            if (race._raceType == RaceType::Drift) AddOnce<DriftPointController>(*player);
         }
     }
 
@@ -209,10 +218,8 @@ void RacerSpawner::ChangeLayer(GameObject& racer, const std::string& layerName) 
 }
 
 void RacerSpawner::DisableRacerInput(GameObject& racer) {
-    if (engine::Component* player = FindComponentByTypeName(racer, "PlayerControl"))
-        player->SetEnabled(false);
-    if (engine::Component* driver = FindComponentByTypeName(racer, "OpponentControl"))
-        driver->SetEnabled(false);
+    for (RacerDriverKind kind : {RacerDriverKind::Player, RacerDriverKind::Computer})
+        if (RacerDriverSeam* driver = RacerDriverSeam::Find(racer, kind)) driver->SetDriving(false);
     for (const auto& c : racer.components())
         if (auto* vehicle = dynamic_cast<RacerVehicleSeam*>(c.get()))
             vehicle->SetControllable(false);

@@ -4,9 +4,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "race/DriftPointController.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
 #include "race/Statistics.h"
 
 namespace leanline {
@@ -103,8 +103,8 @@ void RankManager::SetRacerRanks() {
         Statistics* stats = racer->GetComponent<Statistics>();
         if (!stats) continue;
         if (drift) {
-            const RacerDriftSeam* scorer = racer->GetComponent<RacerDriftSeam>();
-            const float points = scorer ? scorer->TotalDriftPoints() : 0.0f;
+            const auto* scorer = racer->GetComponent<DriftPointController>();
+            const float points = scorer ? scorer->totalDriftPoints : 0.0f;
             if (points >= race->goldDriftPoints)
                 stats->rank = 1;
             else if (points >= race->silverDriftPoints)

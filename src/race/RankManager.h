@@ -17,6 +17,9 @@ class ProgressTracker;
 // earn. One per race scene, published in `instance`.
 class RankManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "RankManager";
+
     static engine::Ref<RankManager> instance;
 
     // The ranking, best first; racers still in the race come before the

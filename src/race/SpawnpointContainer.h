@@ -5,6 +5,10 @@
 namespace leanline {
 
 // Marks the object whose descendants are the grid positions, front of the grid first.
-class SpawnpointContainer : public engine::Behaviour {};
+class SpawnpointContainer : public engine::Behaviour {
+public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "SpawnpointContainer";
+};
 
 }

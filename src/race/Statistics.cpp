@@ -7,20 +7,24 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/math/Color.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/CheckpointContainer.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceSoundSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerDriverSeam.h"
+#include "race/RacerGhostSeam.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/RankManager.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "race/WaypointCircuit.h"
 
 namespace leanline {
@@ -301,23 +305,21 @@ void Statistics::FinishRace() {
 }
 
 void Statistics::AIMode() {
-    engine::Component* player = FindComponentByTypeName(*gameObject(), "PlayerControl");
-    if (!player) return;
-    player->SetEnabled(false);
-    if (engine::Component* driver = FindComponentByTypeName(*gameObject(), "OpponentControl"))
-        driver->SetEnabled(true);
-    else
-        gameObject()->AddComponent("OpponentControl");
+    HandOver(RacerDriverKind::Player, RacerDriverKind::Computer);
 }
 
 void Statistics::PlayerMode() {
-    engine::Component* driver = FindComponentByTypeName(*gameObject(), "OpponentControl");
-    if (!driver) return;
-    driver->SetEnabled(false);
-    if (engine::Component* player = FindComponentByTypeName(*gameObject(), "PlayerControl"))
-        player->SetEnabled(true);
+    HandOver(RacerDriverKind::Computer, RacerDriverKind::Player);
+}
+
+void Statistics::HandOver(RacerDriverKind from, RacerDriverKind to) {
+    RacerDriverSeam* current = RacerDriverSeam::Find(*gameObject(), from);
+    if (!current) return;
+    current->SetDriving(false);
+    if (RacerDriverSeam* next = RacerDriverSeam::Find(*gameObject(), to))
+        next->SetDriving(true);
     else
-        gameObject()->AddComponent("PlayerControl");
+        RacerDriverSeam::Add(*gameObject(), to);
 }
 
 void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
@@ -369,7 +371,7 @@ void Statistics::CheckForBestTime() {
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     const std::string floatKey = "BestTimeFloat" + scene;
     // A stored best time of the wrong type counts as none.
-    if (!TypedPrefs::Float(floatKey)) WriteBestTime(scene, std::fabs(lapTimeCounter));
+    if (!PlayerPrefs::TryGetFloat(floatKey)) WriteBestTime(scene, std::fabs(lapTimeCounter));
     if (PlayerPrefs::GetFloat(floatKey) > lapTimeCounter) WriteBestTime(scene, lapTimeCounter);
 }
 

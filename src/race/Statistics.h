@@ -5,10 +5,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Vector3.h"
 #include "race/Checkpoint.h"
 #include "race/RacerDetails.h"
+#include "race/RacerDriverSeam.h"
 
 namespace leanline {
 
@@ -19,6 +20,9 @@ namespace leanline {
 // preferences store. Times in seconds of game time, distances in world units.
 class Statistics : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Statistics";
+
     RacerDetails racerDetails;
     // Current place, from 1 (written by the rank manager).
     int rank = 0;
@@ -89,6 +93,9 @@ public:
     bool IsPlayer() const;
 
 private:
+    // The driver of kind `from` hands the racer to the one of kind `to` (made
+    // when the racer has none); a racer without a `from` driver stays as it is.
+    void HandOver(RacerDriverKind from, RacerDriverKind to);
     void UpdateWaypointProgress();
     void UpdateClocks(float dt);
     void UpdateWrongway(float dt);

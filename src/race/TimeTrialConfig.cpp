@@ -2,9 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "race/RaceCameraSeam.h"
 #include "race/RaceManager.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "race/RacePartners.h"
+#include "race/RaceSoundSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerGhostRecorderSeam.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/Statistics.h"
 
 namespace leanline {

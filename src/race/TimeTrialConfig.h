@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -11,6 +11,9 @@ namespace leanline {
 // removes itself once the race has started.
 class TimeTrialConfig : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TimeTrialConfig";
+
     // The start routine is running or has run.
     bool runningRoutine = false;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 
 namespace leanline {
 
@@ -11,6 +11,9 @@ namespace leanline {
 // `trackPrefab` is placed at the origin, unrotated, below this object.
 class TrackSpawner : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TrackSpawner";
+
     engine::AssetRef<engine::Prefab> trackPrefab;
 
     static void Reflect(engine::FieldList<TrackSpawner>& f) {

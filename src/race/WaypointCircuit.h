@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "race/RoutePoint.h"
@@ -18,6 +18,9 @@ namespace leanline {
 // so they are not reentrant; they all run on the main thread.
 class WaypointCircuit : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "WaypointCircuit";
+
     WaypointList waypointList;
     // distances[k]: length of the closed polyline from waypoint 0 to waypoint k;
     // one entry more than there are waypoints, the last being the whole loop.

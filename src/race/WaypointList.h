@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEvent.h"
 
@@ -16,6 +16,9 @@ namespace leanline {
 // done it sets the game running again and raises `OnTextTypingEnd`.
 class AutoType : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "AutoType";
+
     float letterPause = 0.2f;  // real seconds after each character
     engine::AssetRef<engine::AudioClip> sound;
     engine::Ref<engine::ui::Text> T;

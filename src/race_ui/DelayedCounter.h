@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace leanline {
@@ -12,6 +12,9 @@ namespace leanline {
 // time (the results screens count coins while the game is paused).
 class DelayedCounter : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "DelayedCounter";
+
     float countingDelay = 0.1f;  // real seconds between two steps
     engine::Ref<engine::ui::Text> textUi;
     engine::Ref<engine::AudioSource> audioSfx;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/ui/Text.h"
 
@@ -24,6 +24,8 @@ LEANLINE_REFLECT_ENUM(GaugeControl, {"BikeNitro", 0}, {"NitroMeter", 1})
 // The label defaults to the text on the same object.
 class GaugeKeyLabel : public engine::Behaviour {
 public:
+    static constexpr const char* kTypeName = "GaugeKeyLabel";
+
     engine::Ref<engine::ui::Text> label;
     std::string caption = "NOS";
     GaugeControl control = GaugeControl::BikeNitro;

@@ -1,8 +1,8 @@
 #include "race_ui/MenuSceneActions.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/SceneManager.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 
 namespace leanline {
 

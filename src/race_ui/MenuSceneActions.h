@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace leanline {
 
@@ -11,6 +11,9 @@ namespace leanline {
 // by name (the race again) or leave the game.
 class MenuSceneActions : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "MenuSceneActions";
+
     static void Reflect(engine::FieldList<MenuSceneActions>&) {}
 
     // Loads `scene` at the end of the frame; an unknown name is logged and the

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
+#include "race/RaceReplayProgressSeam.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "race_ui/DelayedCounter.h"

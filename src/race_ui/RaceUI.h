@@ -5,14 +5,15 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceSeams.h"
+#include "race/RaceDriftInfoSeam.h"
+#include "race/RaceStandingsSeam.h"
+#include "race/RaceUISeam.h"
 
 namespace leanline {
 
@@ -28,6 +29,9 @@ class RaceUI : public engine::Behaviour,
                public RaceStandingsSeam,
                public RaceDriftInfoSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "RaceUI";
+
     using Text = engine::Ref<engine::ui::Text>;
     using Image = engine::Ref<engine::ui::Image>;
     using Panel = engine::Ref<engine::GameObject>;

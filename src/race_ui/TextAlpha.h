@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace leanline {
@@ -11,6 +11,9 @@ namespace leanline {
 // 2 / fadeSpeed seconds).
 class TextAlpha : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TextAlpha";
+
     float fadeSpeed = 2.0f;
     engine::Ref<engine::ui::Text> text;
 

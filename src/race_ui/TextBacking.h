@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -14,6 +14,9 @@ namespace leanline {
 // box on screen. Both default to the graphics on the same object.
 class TextBacking : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "TextBacking";
+
     engine::Ref<engine::ui::Text> text;
     engine::Ref<engine::ui::Image> plate;
     // The plate's opacity while the text is fully opaque, 0..1.

@@ -19,7 +19,8 @@
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicle/BikeDriveRules.h"
-#include "vehicle/VehicleSeams.h"
+#include "vehicle/ChassisPlaybackSeam.h"
+#include "vehicle/VehicleSoundSeam.h"
 #include "vehicle/Wheels.h"
 
 namespace leanline {

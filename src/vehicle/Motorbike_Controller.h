@@ -6,12 +6,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "race/RaceSeams.h"
+#include "race/RacerVehicleSeam.h"
 #include "vehicle/SpeedUnit.h"
 
 namespace leanline {
@@ -27,6 +27,9 @@ class Wheels;
 // `_speedUnit`; velocities in m/s; forces in newtons; torques in N m.
 class Motorbike_Controller : public engine::Behaviour, public RacerVehicleSeam {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Motorbike_Controller";
+
     SpeedUnit _speedUnit = SpeedUnit::MPH;
     engine::Ref<engine::Transform> frontWheelTransform;
     engine::Ref<engine::Transform> rearWheelTransform;
@@ -124,6 +127,7 @@ public:
     // RacerVehicleSeam
     void SetControllable(bool value) override { controllable = value; }
     float CurrentSpeed() const override { return currentSpeed; }
+    bool ScoresDrift() const override { return false; }
 
 private:
     float factor() const { return SpeedUnitFactor(_speedUnit); }

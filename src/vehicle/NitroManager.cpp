@@ -7,8 +7,8 @@
 #include "platform/input/CrossPlatformInputManager.h"
 #include "platform/input/Input.h"
 #include "race/RaceManager.h"
+#include "vehicle/FixedFovCameraSeam.h"
 #include "vehicle/VehicleNitro.h"
-#include "vehicle/VehicleSeams.h"
 
 namespace leanline {
 

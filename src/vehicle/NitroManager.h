@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -23,6 +23,9 @@ class VehicleNitro;
 // Amounts are meter units; rates per second.
 class NitroManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "NitroManager";
+
     static engine::Ref<NitroManager> Instance;
 
     engine::KeyCode key = engine::KeyCode::N;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "vehicle/SurfaceType.h"
 

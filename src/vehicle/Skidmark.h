@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "vehicle/SkidmarkRing.h"
 
 #include "platform/render/Material.h"
@@ -18,6 +18,9 @@ namespace leanline {
 // ring holds 1024 sections; the oldest slot is reused first.
 class Skidmark : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Skidmark";
+
     static constexpr int MAX_MARKS = SkidmarkRing::MAX_MARKS;
     static constexpr float MARK_WIDTH = SkidmarkRing::MARK_WIDTH;
     static constexpr float GROUND_OFFSET = SkidmarkRing::GROUND_OFFSET;

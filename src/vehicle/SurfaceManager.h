@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "vehicle/PhysicMaterialSurface.h"
 #include "vehicle/TerrainSurface.h"
 
@@ -13,6 +13,9 @@ namespace leanline {
 // wheel, by terrain texture and by physics material. One per scene.
 class SurfaceManager : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "SurfaceManager";
+
     std::vector<TerrainSurface> terrainSurfaceTypes;
     std::vector<PhysicMaterialSurface> physicMaterialSurface;
 

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -17,6 +17,9 @@ namespace leanline {
 // afterburner effects and plays its sound.
 class VehicleNitro : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "VehicleNitro";
+
     enum class Mode : int { Acceleration = 0, Impulse = 1 };
 
     Mode mode = Mode::Acceleration;

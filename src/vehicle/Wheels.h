@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainData.h"
@@ -27,6 +27,9 @@ class SurfaceManager;
 // suspension the bike asks for. Idle for good in a scene without a table.
 class Wheels : public engine::Behaviour {
 public:
+    // The name scene and template files give this component.
+    static constexpr const char* kTypeName = "Wheels";
+
     engine::Ref<SurfaceManager> surfaceManager;
     std::string currentTexture;  // texture of the terrain layer under the wheel, "" for none
     engine::Ref<engine::PhysicMaterial> currentPhysicMaterial;

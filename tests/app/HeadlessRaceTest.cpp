@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "app/GameComponents.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
 #include "platform/core/LayerMask.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
-#include "race/RaceRules.h"
 #include "race/RaceTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -45,10 +46,7 @@ std::ostream& operator<<(std::ostream& out, const RaceCase& c) {
 
 class HeadlessRaceTest : public ::testing::TestWithParam<RaceCase> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder()));
-        RaceRules::Install();
-    }
+    void SetUp() override { ASSERT_TRUE(engine::PlayerPrefs::Open(world_.dataFolder())); }
     void TearDown() override { engine::PlayerPrefs::Reset(); }
 
     // The race as the command line would start it.
@@ -308,7 +306,6 @@ TEST(HeadlessRaceLimit, CountsFromTheRacesOwnStartAndTheLastFrameCounts) {
     {
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        RaceRules::Install();
         drift = run("Drift", std::nullopt);
         ASSERT_EQ(drift.outcome, "failed");
         // A second race in the same engine gets its own 30 s.
@@ -324,7 +321,6 @@ TEST(HeadlessRaceLimit, CountsFromTheRacesOwnStartAndTheLastFrameCounts) {
         // The same race limited to the moment it ends: it has ended.
         RaceStateGuard guard;
         engine::test::TestWorld world;
-        RaceRules::Install();
         HeadlessRace::Result again = run("Drift", drift.simulatedSeconds);
         EXPECT_EQ(again.outcome, drift.outcome);
         EXPECT_NEAR(again.simulatedSeconds, drift.simulatedSeconds, 1e-6);
@@ -403,7 +399,6 @@ TEST(HeadlessRaceRiders, TheComputerRidesThePlayersBikeWithoutInputsOrControls) 
         RaceStateGuard guard;
         engine::test::TestWorld world;
         engine::Application::SetAssetsPath(variants.path());
-        RaceRules::Install();
         HeadlessRace::Settings s;
         s.track = track;
         s.raceType = "TimeTrial";
@@ -417,12 +412,10 @@ TEST(HeadlessRaceRiders, TheComputerRidesThePlayersBikeWithoutInputsOrControls) 
         ASSERT_EQ(RaceManager::AllRacers().size(), 1u);
         Statistics& player = *RaceManager::AllRacers()[0];
         EXPECT_GT(player.totalTimeCounter, 10.0f);
-        engine::Component* driver =
-            FindComponentByTypeName(*player.gameObject(), "OpponentControl");
+        engine::Component* driver = player.GetComponent<OpponentControl>();
         ASSERT_TRUE(driver);
         EXPECT_TRUE(driver->enabled()) << "the computer rides on after the line";
-        if (engine::Component* controls =
-                FindComponentByTypeName(*player.gameObject(), "PlayerControl")) {
+        if (engine::Component* controls = player.GetComponent<PlayerControl>()) {
             EXPECT_FALSE(controls->enabled());
         }
         // The player's bike rode on from the line at racing speed.

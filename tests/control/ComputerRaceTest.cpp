@@ -12,12 +12,12 @@
 #include "control/OpponentControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceTestSupport.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 
@@ -27,25 +27,14 @@ namespace {
 using engine::GameObject;
 
 // The race's own rules, counting the respawns asked for during the race.
-class CountingRules : public RaceRulesSeam {
+class CountingRules : public test::RealRules {
 public:
-    explicit CountingRules(RaceRulesSeam* inner) : inner_(inner) {}
     int respawns = 0;
 
-    void SpawnRacers(RaceManager& r) override { inner_->SpawnRacers(r); }
-    void DisableRacerInput(RaceManager& r, GameObject& g) override {
-        inner_->DisableRacerInput(r, g);
-    }
-    void CalculateEliminationTime(RaceManager& r) override { inner_->CalculateEliminationTime(r); }
-    Statistics* GetLastPlace(RaceManager& r) override { return inner_->GetLastPlace(r); }
-    void KnockoutRacer(RaceManager& r, Statistics& s) override { inner_->KnockoutRacer(r, s); }
     void RespawnRacer(RaceManager& r, GameObject& g, GameObject* node, float t) override {
         if (r.raceStarted) ++respawns;
-        inner_->RespawnRacer(r, g, node, t);
+        test::RealRules::RespawnRacer(r, g, node, t);
     }
-
-private:
-    RaceRulesSeam* inner_;
 };
 
 // One race on Harbour Ring with every bike, the player's too, ridden by the
@@ -58,9 +47,7 @@ public:
 
     TrackRace(int riders, int laps, int seed) {
         RegisterGameComponents();
-        installed_ = RaceSeams::rules;
-        counting_ = std::make_unique<CountingRules>(installed_);
-        RaceSeams::rules = counting_.get();
+        counting_ = std::make_unique<CountingRules>();
         engine::Random::InitState(seed);
         std::string error;
         const bool loaded = engine::SceneManager::LoadSceneNow(
@@ -88,13 +75,11 @@ public:
             if (s->IsPlayer()) s->AIMode();
         world.Step();  // the player's driver starts
     }
-    ~TrackRace() { RaceSeams::rules = installed_; }
 
     OpponentControl* Driver(Statistics* s) const { return s->GetComponent<OpponentControl>(); }
     int respawns() const { return counting_->respawns; }
 
 private:
-    RaceRulesSeam* installed_ = nullptr;
     std::unique_ptr<CountingRules> counting_;
 };
 

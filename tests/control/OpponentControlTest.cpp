@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/Brakezone.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceRulesStandIn.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -25,7 +25,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 // Counts what the race is asked to do with respawns.
-class RespawnCount : public RaceRulesSeam {
+class RespawnCount : public RaceRulesStandIn {
 public:
     int respawns = 0;
     void SpawnRacers(RaceManager&) override {}
@@ -43,10 +43,8 @@ protected:
 
     void SetUp() override {
         RegisterGameComponents();
-        RaceSeams::rules = &rules;
         engine::Random::InitState(11);
     }
-    void TearDown() override { RaceSeams::Reset(); }
 
     // A racer body: a kinematic box on the racer layer with racer statistics.
     GameObject* Body(const char* name, const Vector3& at) {

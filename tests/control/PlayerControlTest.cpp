@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceRulesStandIn.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -28,7 +28,7 @@ using engine::KeyCode;
 using engine::ScriptedInput;
 
 // Counts the respawns the race is asked for.
-class RespawnLog : public RaceRulesSeam {
+class RespawnLog : public RaceRulesStandIn {
 public:
     int respawns = 0;
     void SpawnRacers(RaceManager&) override {}
@@ -60,11 +60,9 @@ protected:
     void SetUp() override {
         RegisterGameComponents();
         engine::InputSystem::Get();
-        RaceSeams::rules = &rules;
         bindings = world.Create("Input Manager")->AddComponent<InputManager>();
         camera = world.Create("Player Camera")->AddComponent<PlayerCamera>();
     }
-    void TearDown() override { RaceSeams::Reset(); }
 
     void Rider(InputTypes type, bool withRace = true) {
         if (withRace) world.Create("Race Manager")->AddComponent<RaceManager>();

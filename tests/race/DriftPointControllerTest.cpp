@@ -5,10 +5,10 @@
 
 #include "app/GameComponents.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
 #include "race/DriftPointController.h"
-#include "race/RaceRuleSeams.h"
+#include "race/RaceDriftInfoSeam.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneManager.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/data/SceneManager.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceTestSupport.h"
 #include "support/TempFolder.h"

@@ -8,16 +8,15 @@
 #include <string>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceSceneCheck.h"
 #include "race/RaceTestSupport.h"
 #include "race/TrackNodes.h"
-#include "race/TypedPrefs.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -56,7 +55,7 @@ protected:
     RaceFlowTest() {
         assets_.Write("scenes/FlowTrack.json", kFlowTrack);
         engine::Application::SetAssetsPath(assets_.path());
-        RaceSeams::askForReview = [this] { ++reviews_; };
+        RaceReviewSeam::askForReview = [this] { ++reviews_; };
     }
 
     bool PlayerWins() const { return GetParam(); }
@@ -182,15 +181,16 @@ TEST_P(RaceFlowTest, AWholeCircuitRaceFromTheGridToTheResults) {
     EXPECT_EQ(analytics_.events.back().parameterValue, PlayerWins() ? "completed" : "failed");
 
     // What the player keeps.
-    EXPECT_EQ(TypedPrefs::Int("SelectedTrack"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("SelectedTrack"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    EXPECT_EQ(TypedPrefs::Int("CanyonUnlocked"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("CanyonUnlocked"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    EXPECT_EQ(TypedPrefs::Int("Currency"), PlayerWins() ? 500 : 200);
-    EXPECT_EQ(TypedPrefs::Int("Bike_RaptorUnlocked"),
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Currency"), PlayerWins() ? 500 : 200);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Bike_RaptorUnlocked"),
               PlayerWins() ? std::optional<int>(1) : std::nullopt);
-    ASSERT_TRUE(TypedPrefs::Float("BestTimeFloatFlowTrack"));
-    EXPECT_FLOAT_EQ(*TypedPrefs::Float("BestTimeFloatFlowTrack"), player.bestLapCounter);
+    ASSERT_TRUE(engine::PlayerPrefs::TryGetFloat("BestTimeFloatFlowTrack"));
+    EXPECT_FLOAT_EQ(*engine::PlayerPrefs::TryGetFloat("BestTimeFloatFlowTrack"),
+                    player.bestLapCounter);
     EXPECT_EQ(PlayerPrefs::GetString("BestTimeFlowTrack"), player.bestLapTime);
     EXPECT_EQ(world_.log().Contains("Player is on 1st rank"), PlayerWins());
 

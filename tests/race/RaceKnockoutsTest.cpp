@@ -7,8 +7,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "race/RaceKnockouts.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceRules.h"
+#include "race/RaceStandingsSeam.h"
 
 namespace leanline::test {
 namespace {
@@ -26,7 +25,6 @@ struct FakeStandings : engine::Behaviour, RaceStandingsSeam {
 class KnockoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RaceSeams::rules = &RaceRules::Get();
         ui = world.Create("Race UI")->AddComponent<FakeRaceUI>();
         standings = ui->gameObject()->AddComponent<FakeStandings>();
         track.race->_raceType = RaceType::Elimination;
@@ -137,7 +135,6 @@ TEST_F(KnockoutTest, KnockedOutRacerStaysClearOfOthersAfterARespawn) {
 TEST(KnockoutBeforeGo, RespawnBeforeTheStartIsIgnored) {
     RaceStateGuard guard;
     engine::test::TestWorld world;
-    RaceSeams::rules = &RaceRules::Get();
     TrackScene track(world);
     Statistics* racer = MakeRacer(world, "Ada", false, {5, 0, 5});
     world.Step();

@@ -12,7 +12,6 @@
 #include "platform/data/PlayerPrefs.h"
 #include "race/RaceManager.h"
 #include "race/RaceTestSupport.h"
-#include "race/TypedPrefs.h"
 
 namespace leanline::test {
 namespace {
@@ -336,7 +335,7 @@ TEST_F(RaceManagerTest, EndRaceAdvancesTheCareerOnlyOnAWinAndReportsTheOutcome) 
         EXPECT_EQ(track.race->playerRank, c.rank);
         EXPECT_EQ(world.log().Contains("Player is on 1st rank"), c.rank == 1);
         if (c.trackAfter)
-            EXPECT_EQ(TypedPrefs::Int("SelectedTrack"), c.trackAfter);
+            EXPECT_EQ(engine::PlayerPrefs::TryGetInt("SelectedTrack"), c.trackAfter);
         else
             EXPECT_FALSE(PlayerPrefs::HasKey("SelectedTrack"));
         for (const std::string& key : track.race->trackNameKeys)
@@ -367,7 +366,7 @@ TEST_F(RaceManagerTest, AWinIsWrittenToDiskAtOnceAndASecondEndChangesNothing) {
     EXPECT_NE(text.find("\"CanyonUnlocked\""), std::string::npos);
 
     track.race->EndRace(1);
-    EXPECT_EQ(TypedPrefs::Int("SelectedTrack"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("SelectedTrack"), 1);
     EXPECT_EQ(analytics.names(), std::vector<std::string>{"level_1_completed"});
     PlayerPrefs::Reset();
 }
@@ -379,7 +378,7 @@ TEST_F(RaceManagerTest, FinishScreenThenCompleteRewardsReviewAndAdvertOnTheirSec
     auto* ads = world_.Create("Ads")->AddComponent<FakeAds>();
     auto* replay = track.race->gameObject()->AddComponent<FakeReplay>();
     int reviews = 0;
-    RaceSeams::askForReview = [&] { ++reviews; };
+    RaceReviewSeam::askForReview = [&] { ++reviews; };
     track.race->raceRewards = {{500, "", ""}, {200, "", ""}};
     world_.Step();
     replay->recording = true;

@@ -7,7 +7,6 @@
 #include "platform/data/PlayerPrefs.h"
 #include "race/PlayerData.h"
 #include "race/RaceTestSupport.h"
-#include "race/TypedPrefs.h"
 
 namespace leanline::test {
 namespace {
@@ -69,11 +68,13 @@ TEST_F(RaceRewardsTest, EachPlacePaysItsOwnRewardAndPlacesWithoutOneNothing) {
         race->CalculateRaceRewards(c.place);
         SCOPED_TRACE(c.place);
         EXPECT_EQ(ui->rewardTexts, c.texts);
-        EXPECT_EQ(TypedPrefs::Int("Currency").value_or(0), c.balanceAfter);
+        EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Currency").value_or(0), c.balanceAfter);
         for (std::string key : {"Bike_RaptorUnlocked", "DunesUnlocked", "Bike_HornetUnlocked"}) {
             bool expected =
                 std::find(c.unlocked.begin(), c.unlocked.end(), key) != c.unlocked.end();
-            EXPECT_EQ(TypedPrefs::Int(key), expected ? std::optional<int>(1) : std::nullopt) << key;
+            EXPECT_EQ(engine::PlayerPrefs::TryGetInt(key),
+                      expected ? std::optional<int>(1) : std::nullopt)
+                << key;
         }
         std::vector<std::string> lines;
         for (const auto& line : world.log().lines())
@@ -93,7 +94,7 @@ TEST_F(RaceRewardsTest, AnUnlockThePlayerHasIsNeitherStoredNorShownAgain) {
     // An unlock key holding another type is no unlock: it is stored properly.
     PlayerPrefs::SetString("Bike_HornetUnlocked", "yes");
     race_->CalculateRaceRewards(3);
-    EXPECT_EQ(TypedPrefs::Int("Bike_HornetUnlocked"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Bike_HornetUnlocked"), 1);
 }
 
 TEST(PlayerDataTest, CurrencyIsStoredUnderItsKeyApartFromEverythingElse) {
@@ -144,7 +145,7 @@ TEST(PlayerDataTest, CurrencyIsStoredUnderItsKeyApartFromEverythingElse) {
         c.action();
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlayerData::currency, c.memoryAfter);
-        EXPECT_EQ(TypedPrefs::Int("Currency"), c.storedAfter);
+        EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Currency"), c.storedAfter);
         EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN"), 1);
         EXPECT_EQ(PlayerPrefs::GetFloat("BestTimeFloatHarbour"), 61.5f);
         EXPECT_EQ(PlayerPrefs::GetInt("DunesUnlocked"), 1);

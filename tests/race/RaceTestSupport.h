@@ -15,8 +15,19 @@
 #include "race/CheckpointContainer.h"
 #include "race/PlayerData.h"
 #include "race/ProgressTracker.h"
+#include "race/RaceAdsSeam.h"
+#include "race/RaceCameraSeam.h"
+#include "race/RaceKnockouts.h"
+#include "race/RaceLevelSeam.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
+#include "race/RaceReplaySeam.h"
+#include "race/RaceReviewSeam.h"
+#include "race/RaceRulesStandIn.h"
+#include "race/RaceSoundSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerGhostSeam.h"
+#include "race/RacerSpawner.h"
+#include "race/RacerVehicleSeam.h"
 #include "race/RankManager.h"
 #include "race/SpawnpointContainer.h"
 #include "race/Statistics.h"
@@ -124,11 +135,6 @@ struct FakeVehicle : engine::Behaviour, RacerVehicleSeam {
     float CurrentSpeed() const override { return speed; }
 };
 
-struct FakeDrift : engine::Behaviour, RacerDriftSeam {
-    float points = 0.0f;
-    float TotalDriftPoints() const override { return points; }
-};
-
 struct FakeGhost : engine::Behaviour, RacerGhostSeam {
     std::vector<std::pair<bool, bool>> calls;  // first lap, beat the last lap
     void GhostVehicleLogic(Statistics&, bool firstLap, bool beatLastLap) override {
@@ -145,7 +151,7 @@ struct FakeLevel : engine::Behaviour, RaceLevelSeam {
 
 // Racer placement and knock-outs as the tests need them: records every call;
 // SpawnRacers runs `spawn` when given.
-struct FakeRules : RaceRulesSeam {
+struct FakeRules : RaceRulesStandIn {
     std::function<void(RaceManager&)> spawn;
     int spawnCalls = 0;
     std::vector<GameObject*> inputDisabled;
@@ -159,8 +165,6 @@ struct FakeRules : RaceRulesSeam {
     };
     std::vector<Respawn> respawns;
 
-    FakeRules() : previous_(RaceSeams::rules) { RaceSeams::rules = this; }
-    ~FakeRules() override { RaceSeams::rules = previous_; }
     void SpawnRacers(RaceManager& race) override {
         ++spawnCalls;
         if (spawn) spawn(race);
@@ -174,18 +178,37 @@ struct FakeRules : RaceRulesSeam {
     void RespawnRacer(RaceManager&, GameObject& racer, GameObject* node, float seconds) override {
         respawns.push_back({&racer, node, seconds});
     }
-
-private:
-    RaceRulesSeam* previous_;
 };
 
-// Records analytics events while it lives.
+// The race's own placement and knock-outs behind a stand-in, for tests that
+// replace or watch one of the calls and leave the rest to the real rules.
+struct RealRules : RaceRulesStandIn {
+    void SpawnRacers(RaceManager& race) override { RacerSpawner::SpawnRacers(race); }
+    void DisableRacerInput(RaceManager&, GameObject& racer) override {
+        RacerSpawner::DisableRacerInput(racer);
+    }
+    void CalculateEliminationTime(RaceManager& race) override {
+        RaceKnockouts::CalculateEliminationTime(race);
+    }
+    Statistics* GetLastPlace(RaceManager&) override { return RaceKnockouts::GetLastPlace(); }
+    void KnockoutRacer(RaceManager& race, Statistics& racer) override {
+        RaceKnockouts::KnockoutRacer(race, racer);
+    }
+    void RespawnRacer(RaceManager& race, GameObject& racer, GameObject* node,
+                      float seconds) override {
+        RaceKnockouts::RespawnRacer(race, racer, node, seconds);
+    }
+};
+
+// Records analytics events while it lives; registering the game's components
+// connects the race's level events to the analytics logger.
 struct AnalyticsRecorder {
     struct Event {
         std::string name, parameterName, parameterValue;
     };
     std::vector<Event> events;
     AnalyticsRecorder() {
+        RegisterGameComponents();
         AnalyticsLogger::SetSink(
             [this](std::string_view n, std::string_view p, std::string_view v) {
                 events.push_back({std::string(n), std::string(p), std::string(v)});
@@ -200,28 +223,25 @@ struct AnalyticsRecorder {
     }
 };
 
-// Gives a test the process-wide race values of a fresh start (no racer
-// placement installed, no currency) and puts back what was there before.
+// Gives a test the process-wide race values of a fresh start (no review
+// prompt, no currency) and puts back what was there before.
 struct RaceStateGuard {
-    RaceStateGuard() : rules_(RaceSeams::rules), review_(RaceSeams::askForReview) {
-        RaceSeams::Reset();
+    RaceStateGuard() : review_(RaceReviewSeam::askForReview) {
+        RaceReviewSeam::askForReview = nullptr;
         PlayerData::currency = 0;
         PlayerData::startingCurrency = 0;
     }
     ~RaceStateGuard() {
-        RaceSeams::rules = rules_;
-        RaceSeams::askForReview = review_;
+        RaceReviewSeam::askForReview = review_;
         PlayerData::currency = 0;
         PlayerData::startingCurrency = 0;
     }
 
 private:
-    RaceRulesSeam* rules_;
     std::function<void()> review_;
 };
 
-// Registers the game's components (which also installs the real racer
-// placement) before the members that replace parts of it are made.
+// Registers the game's components before the members of a fixture are made.
 struct GameComponentsRegistered {
     GameComponentsRegistered() { RegisterGameComponents(); }
 };

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "control/InputManager.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "race/Checkpoint.h"
 #include "race/RaceKnockouts.h"
-#include "race/RaceRuleSeams.h"
-#include "race/RaceRules.h"
+#include "race/RaceStandingsSeam.h"
 #include "race/RaceTestSupport.h"
+#include "race/RacerGhostRecorderSeam.h"
 #include "race/TimeTrialConfig.h"
 
 namespace leanline::test {
@@ -21,28 +23,10 @@ namespace {
 
 // The real knock-out rules; racers are placed by the test (scripted racers the
 // test moves along the circuit) instead of from vehicle templates.
-struct ScriptedRules : RaceRulesSeam {
+struct ScriptedRules : RealRules {
     std::function<void(RaceManager&)> spawn;
-    ScriptedRules() { RaceSeams::rules = this; }
-    ~ScriptedRules() override { RaceSeams::rules = nullptr; }
     void SpawnRacers(RaceManager& race) override {
         if (spawn) spawn(race);
-    }
-    void DisableRacerInput(RaceManager& race, GameObject& racer) override {
-        RaceRules::Get().DisableRacerInput(race, racer);
-    }
-    void CalculateEliminationTime(RaceManager& race) override {
-        RaceRules::Get().CalculateEliminationTime(race);
-    }
-    Statistics* GetLastPlace(RaceManager& race) override {
-        return RaceRules::Get().GetLastPlace(race);
-    }
-    void KnockoutRacer(RaceManager& race, Statistics& racer) override {
-        RaceRules::Get().KnockoutRacer(race, racer);
-    }
-    void RespawnRacer(RaceManager& race, GameObject& racer, GameObject* node,
-                      float seconds) override {
-        RaceRules::Get().RespawnRacer(race, racer, node, seconds);
     }
 };
 
@@ -348,8 +332,8 @@ protected:
             s->transform()->SetRotation(r.timeTrialStartPoint->transform()->rotation());
             // The player's bike as its template has it: the controls on, the
             // computer driver standing by.
-            player = s->gameObject()->AddComponent("PlayerControl");
-            driver = s->gameObject()->AddComponent("OpponentControl");
+            player = s->gameObject()->AddComponent<PlayerControl>();
+            driver = s->gameObject()->AddComponent<OpponentControl>();
             driver->SetEnabled(false);
             ghost = s->gameObject()->AddComponent<FakeGhostRecorder>();
             s->gameObject()->AddComponent<TimeTrialConfig>();

@@ -11,11 +11,11 @@
 #include "platform/data/Prefab.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
-#include "race/RaceSeams.h"
 #include "race/RacerSpawner.h"
 #include "race/RankManager.h"
 #include "race/SpawnpointContainer.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -218,7 +218,7 @@ TEST_F(SpawnFixture, TimeTrialPlacesOnlyThePlayerAtTheStartWithItsParts) {
     auto racers = RaceManager::AllRacers();
     ASSERT_EQ(racers.size(), 1u);
     EXPECT_EQ(racers[0]->transform()->position(), engine::Vector3(0, 0, -120));
-    EXPECT_NE(FindComponentByTypeName(*racers[0]->gameObject(), "TimeTrialConfig"), nullptr);
+    EXPECT_NE(racers[0]->GetComponent<TimeTrialConfig>(), nullptr);
 }
 
 TEST_F(SpawnFixture, MissingPlayerVehicleIsReportedAndNobodyIsPlaced) {

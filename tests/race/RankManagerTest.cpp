@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Time.h"
+#include "race/DriftPointController.h"
 #include "race/RaceTestSupport.h"
 
 namespace leanline::test {
@@ -121,7 +122,8 @@ TEST_F(RankManagerTest, DriftPlacesAreMedalsForThePointsWithTheDefaultThresholds
     std::vector<Statistics*> racers;
     for (const Case& c : cases) {
         Statistics* s = Racer("R" + std::to_string(racers.size()), 10.0f);
-        if (c.scorer) s->gameObject()->AddComponent<FakeDrift>()->points = c.points;
+        if (c.scorer)
+            s->gameObject()->AddComponent<DriftPointController>()->totalDriftPoints = c.points;
         racers.push_back(s);
     }
     ranks_->RefreshRacerCount();
@@ -129,9 +131,31 @@ TEST_F(RankManagerTest, DriftPlacesAreMedalsForThePointsWithTheDefaultThresholds
     for (std::size_t k = 0; k < racers.size(); ++k)
         EXPECT_EQ(racers[k]->rank, cases[k].place) << cases[k].points;
     // The place follows the points at the next step.
-    racers.back()->gameObject()->AddComponent<FakeDrift>()->points = 12000;
+    racers.back()->gameObject()->AddComponent<DriftPointController>()->totalDriftPoints = 12000;
     NextRankStep();
     EXPECT_EQ(racers.back()->rank, 1);
+}
+
+// The place comes from the points the racer's own drift scorer banked: 12 s of
+// scoring slide at 500 points a second under a multiplier grown to 3.
+TEST_F(RankManagerTest, ADriftRacerWhoseScorerBankedTheMostPointsRanksFirst) {
+    race_->_raceType = RaceType::Drift;
+    Statistics* player = Racer("Player", 10.0f);
+    Statistics* rival = Racer("Rival", 90.0f);
+    auto* scorer = player->gameObject()->AddComponent<DriftPointController>();
+    rival->gameObject()->AddComponent<DriftPointController>();
+    world_.Step();
+    scorer->drifting = true;
+    for (int k = 0; k < 120; ++k)
+        scorer->Score(30.0f, 0.1f);
+    scorer->drifting = false;
+    for (int k = 0; k < 40; ++k)
+        scorer->Score(30.0f, 0.1f);
+    ASSERT_NEAR(scorer->totalDriftPoints, 18000.0f, 1.0f);
+    ranks_->RefreshRacerCount();
+    NextRankStep();
+    EXPECT_EQ(player->rank, 1);
+    EXPECT_EQ(rival->rank, 4);
 }
 
 TEST_F(RankManagerTest, AKnockedOutLeaderKeepsItsPlaceAndTheStandingsListEveryoneOnce) {

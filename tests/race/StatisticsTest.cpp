@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "platform/data/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Application.h"
 #include "race/Checkpoint.h"
 #include "race/RaceTestSupport.h"
-#include "race/TypedPrefs.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -202,13 +203,14 @@ TEST_F(StatisticsTest, BestLapTimesAreKeptPerSceneAndOnlyForThePlayer) {
         s.NewLap();
         rival->lapTimeCounter = 1.0f;
         rival->NewLap();
-        EXPECT_EQ(TypedPrefs::Float(std::string("BestTimeFloat") + lap.scene), lap.storedAfter);
+        EXPECT_EQ(engine::PlayerPrefs::TryGetFloat(std::string("BestTimeFloat") + lap.scene),
+                  lap.storedAfter);
         EXPECT_EQ(PlayerPrefs::GetString(std::string("BestTime") + lap.scene),
                   RaceManager::FormatTime(lap.storedAfter));
         EXPECT_EQ(ui_->infos, lap.announced ? std::vector<std::string>{"New best time!"}
                                             : std::vector<std::string>{});
     }
-    EXPECT_EQ(TypedPrefs::Float("BestTimeFloatHarbour"), 40.0f);
+    EXPECT_EQ(engine::PlayerPrefs::TryGetFloat("BestTimeFloatHarbour"), 40.0f);
     EXPECT_FALSE(PlayerPrefs::HasKey("BestTimeFloat"));
 }
 
@@ -448,15 +450,14 @@ TEST_F(StatisticsTest, ABodyPassingThroughTheFinishLineTriggerCompletesALap) {
 }
 
 // Who rides the racer: the player's controls or the computer driver, found by
-// their registered names.
+// the kind of driver they are; the control subsystem makes a missing one.
 TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     RegisterGameComponents();
-    RaceSeams::rules = &rules_;
     Statistics& s = *Begin();
-    engine::Component* player = s.gameObject()->AddComponent("PlayerControl");
+    engine::Component* player = s.gameObject()->AddComponent<PlayerControl>();
     ASSERT_TRUE(player);
     s.AIMode();
-    engine::Component* driver = FindComponentByTypeName(*s.gameObject(), "OpponentControl");
+    engine::Component* driver = s.GetComponent<OpponentControl>();
     ASSERT_TRUE(driver);
     EXPECT_FALSE(player->enabled());
     EXPECT_TRUE(driver->enabled());
@@ -466,22 +467,22 @@ TEST_F(StatisticsTest, TheComputerTakesOverAPlayersRacerAndHandsItBack) {
     // One of each, however often it switches.
     s.AIMode();
     s.PlayerMode();
-    auto count = [&](const char* type) {
+    auto count = [&]<class T>() {
         int n = 0;
         for (const auto& c : s.gameObject()->components())
-            n += c->componentType() && c->componentType()->name == type;
+            n += dynamic_cast<T*>(c.get()) != nullptr;
         return n;
     };
-    EXPECT_EQ(count("PlayerControl"), 1);
-    EXPECT_EQ(count("OpponentControl"), 1);
+    EXPECT_EQ(count.operator()<PlayerControl>(), 1);
+    EXPECT_EQ(count.operator()<OpponentControl>(), 1);
 
     // A racer the computer drives is not taken over again, and one without
     // either control stays as it is.
     Statistics* rival = MakeRacer(world_, "Rival", false);
     rival->AIMode();
     rival->PlayerMode();
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "OpponentControl"));
-    EXPECT_FALSE(FindComponentByTypeName(*rival->gameObject(), "PlayerControl"));
+    EXPECT_FALSE(rival->GetComponent<OpponentControl>());
+    EXPECT_FALSE(rival->GetComponent<PlayerControl>());
 }
 
 TEST_F(StatisticsTest, WithoutARaceManagerTheRecordSwitchesItselfOff) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/Prefab.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 #include "race/Brakezone.h"
 #include "race/Checkpoint.h"
 #include "race/ChildCameraPosition.h"

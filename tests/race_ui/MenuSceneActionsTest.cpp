@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/data/SceneManager.h"
 #include "support/TestWorld.h"
 
 namespace leanline {

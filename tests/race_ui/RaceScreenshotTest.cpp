@@ -16,9 +16,9 @@
 #include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
@@ -32,7 +32,6 @@
 #include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 #include "race/RaceManager.h"
-#include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "race_ui/RaceUI.h"
 #include "support/TestWorld.h"
@@ -75,8 +74,6 @@ protected:
         engine::RenderSettings::Reset();
         world = std::make_unique<engine::test::TestWorld>(kFrameSeconds);
         RegisterGameComponents();
-        // The game's racer placement, even where an earlier test left none.
-        RaceRules::Install();
         engine::Graphics::Settings settings;
         settings.window.width = kWidth;
         settings.window.height = kHeight;

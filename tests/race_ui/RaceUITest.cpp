@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "platform/ui/RectTransform.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"

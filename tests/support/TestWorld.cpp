@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/data/PlayerPrefs.h"
-#include "platform/services/Application.h"
 
 namespace engine::test {
 

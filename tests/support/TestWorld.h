@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/Engine.h"
 #include "support/TempFolder.h"
 
 namespace engine::test {

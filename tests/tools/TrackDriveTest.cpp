@@ -10,14 +10,13 @@
 #include "control/OpponentControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
-#include "race/RaceRules.h"
 #include "race/Statistics.h"
 #include "race/WaypointCircuit.h"
 #include "support/TestWorld.h"
@@ -31,8 +30,6 @@ using engine::Vector3;
 TEST(TrackDriveTest, AComputerRiderLapsHarbourRingAtRacingSpeed) {
     engine::test::TestWorld world;
     RegisterGameComponents();
-    // The game's own racer placement, whatever an earlier test left installed.
-    RaceRules::Install();
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HarbourRing", &error)) << error;
     ASSERT_TRUE(RaceManager::instance);

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "app/GameComponents.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/SceneFile.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"

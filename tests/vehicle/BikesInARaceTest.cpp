@@ -4,9 +4,9 @@
 
 #include "app/GameComponents.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"

@@ -13,7 +13,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
-#include "vehicle/VehicleSeams.h"
+#include "vehicle/ChassisPlaybackSeam.h"
+#include "vehicle/VehicleSoundSeam.h"
 
 namespace leanline {
 namespace {

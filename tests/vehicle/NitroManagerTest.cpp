@@ -9,8 +9,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "race/RaceManager.h"
 #include "support/TestWorld.h"
+#include "vehicle/FixedFovCameraSeam.h"
 #include "vehicle/VehicleNitro.h"
-#include "vehicle/VehicleSeams.h"
 
 namespace leanline {
 namespace {

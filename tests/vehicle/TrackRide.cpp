@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "app/GameComponents.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/Prefab.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
-#include "platform/services/Application.h"
-#include "race/RaceSeams.h"
+#include "race/RacerDriverSeam.h"
 
 namespace leanline::test {
 
@@ -103,8 +103,8 @@ Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int 
     lastSegment_ = index;
     if (!go) return nullptr;
     // The test is the rider: the template's own drivers stand aside.
-    for (const char* driver : {"PlayerControl", "OpponentControl"})
-        if (engine::Component* c = FindComponentByTypeName(*go, driver)) c->SetEnabled(false);
+    for (RacerDriverKind kind : {RacerDriverKind::Player, RacerDriverKind::Computer})
+        if (RacerDriverSeam* driver = RacerDriverSeam::Find(*go, kind)) driver->SetDriving(false);
     return go->GetComponent<Motorbike_Controller>();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BikeDesign.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::bikemesh {
 

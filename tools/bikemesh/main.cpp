@@ -13,9 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "BikeDesign.h"
-#include "BikeTemplate.h"
-#include "platform/data/AtomicFile.h"
+#include "BikeAssets.h"
+#include "platform/core/AtomicFile.h"
 
 namespace {
 bool Write(const std::filesystem::path& file, const std::string& text) {
@@ -41,23 +40,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::filesystem::create_directories(assets / "meshes");
-    std::filesystem::create_directories(assets / "prefabs");
-    const std::pair<BikeDesign, BikeTuning> bikes[] = {
-        {BikeDesign::Sport(), BikeTuning::Sport()}, {BikeDesign::Tourer(), BikeTuning::Tourer()}};
-    for (const auto& [design, tuning] : bikes) {
-        for (const auto& [name, mesh] : BuildBikeMeshes(design))
-            if (!Write(assets / "meshes" / (name + ".json"), mesh.ToJson())) return 1;
-        for (bool player : {true, false}) {
-            const std::string name = design.name + (player ? "_Player" : "_Opponent");
-            if (!Write(assets / "prefabs" / (name + ".json"),
-                       BuildBikeTemplate(design, tuning, player).ToJson() + "\n"))
-                return 1;
-        }
+    for (const BikeAssetFile& file : BuildBikeAssets()) {
+        std::filesystem::create_directories((assets / file.path).parent_path());
+        if (!Write(assets / file.path, file.contents)) return 1;
     }
-    if (!Write(assets / "prefabs" / "SkidSmoke.json", BuildSkidParticle(false).ToJson() + "\n") ||
-        !Write(assets / "prefabs" / "SkidDust.json", BuildSkidParticle(true).ToJson() + "\n") ||
-        !Write(assets / "prefabs" / "TrackSurfaces.json", BuildTrackSurfaces().ToJson() + "\n"))
-        return 1;
     return 0;
 }

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "SoundSynth.h"
-#include "platform/data/AtomicFile.h"
+#include "SoundAssets.h"
+#include "platform/core/AtomicFile.h"
 
 int main(int argc, char** argv) {
-    using leanline::soundsynth::SoundSynth;
+    using leanline::soundsynth::SoundAssetFile;
     std::filesystem::path assets = std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -25,30 +25,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::filesystem::path folder = assets / "audio";
-    std::filesystem::create_directories(folder);
-    const std::pair<const char*, std::vector<float>> clips[] = {
-        {"SportBikeEngine", SoundSynth::SportEngine()},
-        {"TourerBikeEngine", SoundSynth::TourerEngine()},
-        {"BikeNitroBurn", SoundSynth::NitroBurn()},
-        {"BikeCrash1", SoundSynth::Crash(0)},
-        {"BikeCrash2", SoundSynth::Crash(1)},
-        {"BikeCrash3", SoundSynth::Crash(2)},
-        {"BikeSkidAsphalt", SoundSynth::SkidAsphalt()},
-        {"BikeSkidGrass", SoundSynth::SkidGrass()},
-    };
-    for (const auto& [name, samples] : clips) {
-        const auto bytes = SoundSynth::ToWav(samples);
-        const std::filesystem::path file = folder / (std::string(name) + ".wav");
+    for (const SoundAssetFile& sound : leanline::soundsynth::BuildSoundAssets()) {
+        const std::filesystem::path file = assets / sound.path;
+        std::filesystem::create_directories(file.parent_path());
         std::string error;
         if (!engine::WriteFileAtomically(
-                file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                file,
+                std::string_view(reinterpret_cast<const char*>(sound.bytes.data()),
+                                 sound.bytes.size()),
                 &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), error.c_str());
             return 1;
         }
-        std::printf("%s: %.2f s\n", file.c_str(),
-                    static_cast<double>(samples.size()) / SoundSynth::kRate);
+        std::printf("%s: %.2f s\n", file.c_str(), sound.seconds);
     }
     return 0;
 }

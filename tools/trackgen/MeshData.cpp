@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 

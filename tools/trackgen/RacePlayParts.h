@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TrackLayout.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 

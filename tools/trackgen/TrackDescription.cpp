@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 

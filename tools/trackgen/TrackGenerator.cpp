@@ -5,7 +5,7 @@
 #include "SurfaceTextures.h"
 #include "TrackMeshes.h"
 #include "TrackScene.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/render/Graphics.h"
 
 namespace leanline::trackgen {

@@ -9,7 +9,7 @@
 #include "SpeedProfile.h"
 #include "TrackDescription.h"
 #include "TrackLayout.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 

@@ -4,7 +4,7 @@
 
 #include "TrackDescription.h"
 #include "TrackLayout.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 

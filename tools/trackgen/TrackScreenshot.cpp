@@ -4,10 +4,10 @@
 
 #include "TrackScene.h"
 #include "app/GameComponents.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"

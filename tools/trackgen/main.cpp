@@ -19,11 +19,12 @@
 #include "TrackGenerator.h"
 #include "TrackPreview.h"
 #include "TrackScreenshot.h"
-#include "platform/core/Engine.h"
+#include "platform/PlatformComponents.h"
+#include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/data/Engine.h"
 #include "platform/data/SceneFile.h"
 #include "platform/render/Graphics.h"
-#include "platform/services/Application.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ std::vector<std::string> CheckScene(const engine::DataValue& scene, const std::s
 }
 
 int main(int argc, char** argv) {
+    engine::RegisterPlatformComponents();
     std::filesystem::path assets = std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets";
     bool checkScene = true;
     std::string preview;

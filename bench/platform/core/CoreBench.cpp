@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/data/Engine.h"
 #include "platform/data/Prefab.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/services/Application.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ void BM_PhysicsStep100Bikes(benchmark::State& state) {
         drive.push_back(Wheel(world, root, {0, 0.6f, -0.7f}));
     }
     PhysicsWorld& physics = PhysicsWorld::Get();
-    for (int i = 0; i < 50; ++i) engine->RunFrame(0.02);  // settle
+    for (int i = 0; i < 50; ++i)
+        engine->RunFrame(0.02);  // settle
     int step = 0;
     for (auto _ : state) {
         for (int i = 0; i < bikes; ++i) {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -14,7 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 namespace {
 

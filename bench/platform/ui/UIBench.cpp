@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Application.h"
+#include "platform/data/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"

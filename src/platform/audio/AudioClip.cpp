@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/data/AtomicFile.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 
 namespace engine {
 

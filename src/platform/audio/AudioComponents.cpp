@@ -1,9 +1,11 @@
+#include "platform/audio/AudioComponents.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 

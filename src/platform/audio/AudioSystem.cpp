@@ -8,10 +8,10 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/OpenALAudioDevice.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {

@@ -104,7 +104,4 @@ private:
     float masterGain_ = 1.0f;
 };
 
-// Registers AudioSource and AudioListener and the clip asset loader.
-void RegisterAudioComponents();
-
 }

@@ -2,9 +2,9 @@
 
 #include <typeindex>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 

@@ -2,18 +2,21 @@
 
 #include <cassert>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
-    // Components go first, in reverse order, the Transform last.
-    while (!components_.empty())
+    // Components go first, in reverse order, the Transform last; a destructor that
+    // looks up a sibling must not be handed one already gone.
+    while (!components_.empty()) {
         components_.pop_back();
+        ComponentsChanged();
+    }
 }
 
 GameObject* GameObject::Create(std::string objectName, GameObject* parent) {
@@ -46,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (World* world = World::current(); world && !isTemplate_)
         world->OnComponentAttached(*this, *raw);
 }

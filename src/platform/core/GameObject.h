@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -58,11 +59,24 @@ public:
     // Adds a registered component by type name; null for an unknown name.
     Component* AddComponent(std::string_view typeName);
 
+    // The first component in list order that is a T (the type itself, a derived
+    // type or an interface it implements), not counting ones about to be
+    // destroyed; null when there is none. The answer per type is remembered until
+    // a component is added or destroyed, so repeated lookups skip the scan.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
-        return nullptr;
+        const void* key = TypeKey<T>();
+        for (const CachedLookup& lookup : lookups_)
+            if (lookup.type == key) return static_cast<T*>(lookup.component);
+        T* found = nullptr;
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
+                found = t;
+                break;
+            }
+        }
+        lookups_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -121,6 +135,16 @@ private:
     explicit GameObject(std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // Forgets the remembered lookups; called whenever components_ or a
+    // component's destroy mark changes.
+    void ComponentsChanged() const { lookups_.clear(); }
+    // One address per type, the key of the remembered lookups (a writable
+    // variable, so no linker folds two types' keys into one).
+    template <class T>
+    static const void* TypeKey() {
+        static char key;
+        return &key;
+    }
     // Visits this object and its descendants depth first; stops when `visit`
     // returns true.
     template <class F>
@@ -135,6 +159,12 @@ private:
     bool destroyPending_ = false;
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent<T>() answers by type key (a null component when none matched).
+    struct CachedLookup {
+        const void* type;
+        void* component;
+    };
+    mutable std::vector<CachedLookup> lookups_;
 };
 
 }

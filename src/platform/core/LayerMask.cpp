@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -51,6 +51,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, int sceneId, 
     go->transform_ = transform.get();
     transform->gameObject_ = go;
     go->components_.push_back(std::move(transform));
+    go->ComponentsChanged();
     objects_.push_back(go);
     if (parent) {
         go->transform_->parent_ = parent->transform_;
@@ -210,6 +211,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent, int 
             map.copies[&c] = raw;
             raw->gameObject_ = copy;
             copy->components_.push_back(std::move(clone));
+            copy->ComponentsChanged();
             if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
         }
         copies.push_back(copy);
@@ -264,6 +266,7 @@ void World::Destroy(Object* object, float delaySeconds) {
         }
         if (c->destroyPending_) return;
         c->destroyPending_ = true;
+        c->gameObject_->ComponentsChanged();
     }
     pendingDestroy_.push_back(object->control());
 }
@@ -295,12 +298,14 @@ void World::Forget(Component& c) {
 void World::DestroyComponentNow(Component& c) {
     GameObject& go = *c.gameObject_;
     c.destroyPending_ = true;
+    go.ComponentsChanged();
     Disable(c, true);
     if (c.awoken_) c.OnDestroy();
     Forget(c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != go.components_.end()) go.components_.erase(it);
+    go.ComponentsChanged();
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -315,6 +320,7 @@ void World::DestroyNow(GameObject& root) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
             c.destroyPending_ = true;
+            go->ComponentsChanged();
             if (c.awoken_) {
                 c.awoken_ = false;
                 c.OnDestroy();

@@ -7,7 +7,7 @@
 #include <typeindex>
 
 #include "platform/core/Object.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 

@@ -9,19 +9,18 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <variant>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
 using Value = std::variant<int, float, std::string>;
 
 struct PrefsState {
@@ -30,7 +29,7 @@ struct PrefsState {
     // Entries of the file that this build could not read (a type it does not know,
     // a value of the wrong shape). They are written back unchanged until the key is
     // set or deleted, so a newer build's preferences survive an older build.
-    std::map<std::string, Json, std::less<>> unreadable;
+    std::map<std::string, DataValue, std::less<>> unreadable;
     std::optional<std::filesystem::path> file;
     bool dirty = false;
 };
@@ -40,7 +39,7 @@ PrefsState& State() {
     return state;
 }
 
-Json FloatToJson(float value) {
+DataValue FloatToJson(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // The double holds the float exactly and is written in its shortest exact form,
@@ -48,56 +47,44 @@ Json FloatToJson(float value) {
     return static_cast<double>(value);
 }
 
-Json ToJson(const Value& value) {
-    if (const int* i = std::get_if<int>(&value)) return Json{{"type", "int"}, {"value", *i}};
-    if (const float* f = std::get_if<float>(&value)) {
-        return Json{{"type", "float"}, {"value", FloatToJson(*f)}};
-    }
-    return Json{{"type", "string"}, {"value", std::get<std::string>(value)}};
+DataValue Entry(const char* type, DataValue value) {
+    return DataValue(DataValue::Members{{"type", type}, {"value", std::move(value)}});
+}
+
+DataValue ToJson(const Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return Entry("int", *i);
+    if (const float* f = std::get_if<float>(&value)) return Entry("float", FloatToJson(*f));
+    return Entry("string", std::get<std::string>(value));
 }
 
 // The value of one entry, or the reason it cannot be read.
-std::variant<Value, std::string> FromJson(const Json& entry) {
-    if (!entry.is_object()) return std::string("the entry is not an object");
-    auto type = entry.find("type");
-    auto value = entry.find("value");
-    if (type == entry.end() || !type->is_string()) return std::string("it has no \"type\" text");
-    if (value == entry.end()) return std::string("it has no \"value\"");
-    const std::string& name = type->get_ref<const std::string&>();
+std::variant<Value, std::string> FromJson(const DataValue& entry) {
+    if (!entry.isObject()) return std::string("the entry is not an object");
+    const DataValue* type = entry.Find("type");
+    const DataValue* value = entry.Find("value");
+    if (!type || !type->isString()) return std::string("it has no \"type\" text");
+    if (!value) return std::string("it has no \"value\"");
+    const std::string& name = type->AsString();
     if (name == "int") {
-        if (value->is_number_integer()) {
-            if (value->is_number_unsigned()) {
-                auto u = value->get<std::uint64_t>();
-                if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                    return Value(static_cast<int>(u));
-                }
-            } else {
-                auto i = value->get<std::int64_t>();
-                if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-                    return Value(static_cast<int>(i));
-                }
-            }
-            return std::string("the int value is out of range");
-        }
-        if (value->is_number_float()) {
-            double d = value->get<double>();
-            if (std::trunc(d) == d && d >= std::numeric_limits<int>::min() &&
-                d <= std::numeric_limits<int>::max()) {
+        if (value->isNumber() && std::trunc(value->AsNumber()) == value->AsNumber()) {
+            double d = value->AsNumber();
+            if (d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) {
                 return Value(static_cast<int>(d));
             }
+            return std::string("the int value is out of range");
         }
         return std::string("the value is not a whole number");
     }
     if (name == "float") {
-        if (value->is_number()) {
-            double d = value->get<double>();
+        if (value->isNumber()) {
+            double d = value->AsNumber();
             if (std::fabs(d) > std::numeric_limits<float>::max()) {
                 return std::string("the float value is out of range");
             }
             return Value(static_cast<float>(d));
         }
-        if (value->is_string()) {
-            const std::string& text = value->get_ref<const std::string&>();
+        if (value->isString()) {
+            const std::string& text = value->AsString();
             if (text == "NaN") return Value(std::numeric_limits<float>::quiet_NaN());
             if (text == "Infinity") return Value(std::numeric_limits<float>::infinity());
             if (text == "-Infinity") return Value(-std::numeric_limits<float>::infinity());
@@ -105,7 +92,7 @@ std::variant<Value, std::string> FromJson(const Json& entry) {
         return std::string("the value is not a number");
     }
     if (name == "string") {
-        if (value->is_string()) return Value(value->get<std::string>());
+        if (value->isString()) return Value(value->AsString());
         return std::string("the value is not a string");
     }
     return "unknown type \"" + name + "\"";
@@ -158,7 +145,7 @@ bool KeepAside(const std::filesystem::path& path, std::filesystem::path* aside,
 }
 
 void AddEntry(PrefsState& state, const std::filesystem::path& path, const std::string& key,
-              const Json& entry) {
+              const DataValue& entry) {
     auto parsed = FromJson(entry);
     if (auto* value = std::get_if<Value>(&parsed)) {
         state.values.emplace(key, std::move(*value));
@@ -173,12 +160,18 @@ bool SaveLocked(PrefsState& state) {
     if (!state.file) return true;
     std::error_code ec;
     if (!state.dirty && std::filesystem::exists(*state.file, ec)) return true;
-    Json document = Json::object();
+    // Sorted by key, readable and unreadable entries alike, so the file stays in
+    // one order from save to save.
+    std::map<std::string_view, DataValue> sorted;
     for (const auto& [key, entry] : state.unreadable)
-        document[key] = entry;
+        sorted.emplace(key, entry);
     for (const auto& [key, value] : state.values)
-        document[key] = ToJson(value);
-    std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        sorted.emplace(key, ToJson(value));
+    DataValue::Members document;
+    document.reserve(sorted.size());
+    for (auto& [key, entry] : sorted)
+        document.emplace_back(std::string(key), std::move(entry));
+    std::string text = DataValue(std::move(document)).ToJson(2) + "\n";
     std::string error;
     if (!WriteFileAtomically(*state.file, text, &error)) {
         Debug::LogError("PlayerPrefs: cannot save the preferences: " + error);
@@ -251,13 +244,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     }
 
     std::string damage;
-    Json document;
-    try {
-        document = Json::parse(*text);
-        if (!document.is_object()) damage = "it does not hold one JSON object";
-    } catch (const Json::exception& e) {
-        damage = e.what();
-    }
+    std::optional<DataValue> document = DataValue::Parse(*text, &damage);
+    if (document && !document->isObject()) damage = "it does not hold one JSON object";
     if (!damage.empty()) {
         std::filesystem::path aside;
         if (!KeepAside(path, &aside, &error)) {
@@ -272,7 +260,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         state.file = path;
         return true;
     }
-    for (const auto& [key, entry] : document.items())
+    for (const auto& [key, entry] : document->AsObject())
         AddEntry(state, path, key, entry);
     state.file = path;
     return true;
@@ -331,6 +319,18 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValue) {
     std::optional<std::string> value = Fetch<std::string>(key);
     return value ? std::move(*value) : std::move(defaultValue);
+}
+
+std::optional<int> PlayerPrefs::TryGetInt(std::string_view key) {
+    return Fetch<int>(key);
+}
+
+std::optional<float> PlayerPrefs::TryGetFloat(std::string_view key) {
+    return Fetch<float>(key);
+}
+
+std::optional<std::string> PlayerPrefs::TryGetString(std::string_view key) {
+    return Fetch<std::string>(key);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

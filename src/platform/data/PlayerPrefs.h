@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string defaultValue = "");
+
+    // The stored value, or nothing when the key is absent or holds another type (a
+    // damaged or hand-edited store), so callers can tell a missing value from a
+    // stored one that equals their default.
+    static std::optional<int> TryGetInt(std::string_view key);
+    static std::optional<float> TryGetFloat(std::string_view key);
+    static std::optional<std::string> TryGetString(std::string_view key);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

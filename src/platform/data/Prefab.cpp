@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

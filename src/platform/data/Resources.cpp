@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/World.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
 #include "platform/data/Prefab.h"
 
 namespace engine {

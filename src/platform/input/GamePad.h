@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 

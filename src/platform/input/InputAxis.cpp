@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "platform/core/DataValue.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {
@@ -35,35 +35,35 @@ float InputAxis::Shape(float deviceValue, bool stick) const {
 namespace {
 
 template <class E>
-bool ReadEnum(const nlohmann::json& entry, const char* key, E& out, std::string& problem) {
-    auto it = entry.find(key);
-    if (it == entry.end()) return true;
-    if (!it->is_string() || !EnumFromName(it->get<std::string>(), out)) {
-        problem = std::string("\"") + key + "\" is not a known name: " + it->dump();
+bool ReadEnum(const DataValue& entry, const char* key, E& out, std::string& problem) {
+    const DataValue* value = entry.Find(key);
+    if (!value) return true;
+    if (!value->isString() || !EnumFromName(value->AsString(), out)) {
+        problem = std::string("\"") + key + "\" is not a known name: " + value->ToJson(-1);
         return false;
     }
     return true;
 }
 
-bool ReadFloat(const nlohmann::json& entry, const char* key, float& out, std::string& problem) {
-    auto it = entry.find(key);
-    if (it == entry.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+bool ReadFloat(const DataValue& entry, const char* key, float& out, std::string& problem) {
+    const DataValue* value = entry.Find(key);
+    if (!value) return true;
+    if (!value->isNumber() || !std::isfinite(value->AsNumber())) {
         problem = std::string("\"") + key + "\" must be a number";
         return false;
     }
-    out = it->get<float>();
+    out = static_cast<float>(value->AsNumber());
     return true;
 }
 
-bool ReadBool(const nlohmann::json& entry, const char* key, bool& out, std::string& problem) {
-    auto it = entry.find(key);
-    if (it == entry.end()) return true;
-    if (!it->is_boolean()) {
+bool ReadBool(const DataValue& entry, const char* key, bool& out, std::string& problem) {
+    const DataValue* value = entry.Find(key);
+    if (!value) return true;
+    if (!value->isBool()) {
         problem = std::string("\"") + key + "\" must be true or false";
         return false;
     }
-    out = it->get<bool>();
+    out = value->AsBool();
     return true;
 }
 
@@ -71,12 +71,14 @@ bool ReadBool(const nlohmann::json& entry, const char* key, bool& out, std::stri
 
 bool InputAxis::Parse(std::string_view text, std::vector<InputAxisSettings>* out,
                       std::vector<std::string>* problems) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    std::string parseError;
+    std::optional<DataValue> doc = DataValue::Parse(text, &parseError);
+    if (!doc) {
         problems->push_back("not valid JSON");
         return false;
     }
-    if (!doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
+    const DataValue* axes = doc->Find("axes");
+    if (!axes || !axes->isArray()) {
         problems->push_back("no \"axes\" list");
         return false;
     }
@@ -94,21 +96,24 @@ bool InputAxis::Parse(std::string_view text, std::vector<InputAxisSettings>* out
                                    "axis",
                                    "joyNum"};
     int index = 0;
-    for (const auto& entry : doc["axes"]) {
+    for (const DataValue& entry : axes->AsArray()) {
         std::string where = "axes[" + std::to_string(index++) + "]";
-        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-            entry["name"].get<std::string>().empty()) {
+        const DataValue* name = entry.Find("name");
+        if (!name || !name->isString() || name->AsString().empty()) {
             problems->push_back(where + ": needs a \"name\"");
             continue;
         }
         InputAxisSettings s;
-        s.name = entry["name"].get<std::string>();
+        s.name = name->AsString();
         where += " \"" + s.name + "\"";
         std::string problem;
-        for (auto it = entry.begin(); it != entry.end() && problem.empty(); ++it)
-            if (std::find_if(std::begin(kKnown), std::end(kKnown),
-                             [&](const char* k) { return it.key() == k; }) == std::end(kKnown))
-                problem = "unknown setting \"" + it.key() + "\"";
+        for (const auto& [key, value] : entry.AsObject()) {
+            if (std::find(std::begin(kKnown), std::end(kKnown), std::string_view(key)) ==
+                std::end(kKnown)) {
+                problem = "unknown setting \"" + key + "\"";
+                break;
+            }
+        }
         bool ok = problem.empty() && ReadEnum(entry, "type", s.type, problem) &&
                   ReadEnum(entry, "negativeButton", s.negativeButton, problem) &&
                   ReadEnum(entry, "positiveButton", s.positiveButton, problem) &&
@@ -119,18 +124,18 @@ bool InputAxis::Parse(std::string_view text, std::vector<InputAxisSettings>* out
                   ReadFloat(entry, "sensitivity", s.sensitivity, problem) &&
                   ReadBool(entry, "snap", s.snap, problem) &&
                   ReadBool(entry, "invert", s.invert, problem);
-        if (ok && entry.contains("axis")) {
+        if (ok && entry.Find("axis")) {
             ok = s.type == AxisType::JoystickAxis ? ReadEnum(entry, "axis", s.joystickAxis, problem)
                  : s.type == AxisType::MouseMovement
                      ? ReadEnum(entry, "axis", s.mouseAxis, problem)
                      : (problem = "\"axis\" needs a mouse or joystick type", false);
         }
-        if (ok && entry.contains("joyNum")) {
-            const auto& j = entry["joyNum"];
-            if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 16)
+        if (const DataValue* j = entry.Find("joyNum"); ok && j) {
+            if (!j->isNumber() || j->AsNumber() != std::floor(j->AsNumber()) || j->AsNumber() < 0 ||
+                j->AsNumber() > 16)
                 ok = false, problem = "\"joyNum\" must be 0 (every pad) or a pad number";
             else
-                s.joyNum = j.get<int>();
+                s.joyNum = static_cast<int>(j->AsNumber());
         }
         if (ok && (s.gravity < 0 || s.dead < 0 || s.dead >= 1 || s.sensitivity < 0))
             ok = false, problem = "gravity and sensitivity must be 0 or more, dead 0 to below 1";

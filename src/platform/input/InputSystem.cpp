@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/data/Engine.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

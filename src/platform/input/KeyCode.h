@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

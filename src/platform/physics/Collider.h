@@ -20,6 +20,9 @@ struct Ray;
 struct RaycastHit;
 namespace detail {
 struct ColliderState;
+class PhysicsBodies;
+class PhysicsShapes;
+class TransformSync;
 }
 
 // Base of every collider. A collider on an object with a Rigidbody, or below
@@ -66,6 +69,9 @@ public:
 protected:
     friend class PhysicsWorld;
     friend struct detail::ColliderState;
+    friend class detail::PhysicsBodies;
+    friend class detail::PhysicsShapes;
+    friend class detail::TransformSync;
     // Describes the shape for the physics world; false when the collider has
     // no usable shape (reported once by the world).
     enum class ShapeKind { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, HeightField };

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 
 namespace engine {
 
@@ -23,48 +23,27 @@ std::string CollisionMesh::Validate() const {
     return {};
 }
 
-std::shared_ptr<CollisionMesh> CollisionMesh::Parse(std::string_view json, std::string* error) {
-    std::string parseError;
-    auto value = DataValue::Parse(json, &parseError);
-    auto fail = [&](std::string why) -> std::shared_ptr<CollisionMesh> {
-        if (error) *error = std::move(why);
-        return nullptr;
-    };
-    if (!value) return fail(parseError);
-    if (!value->isObject()) return fail("expected an object");
-    const DataValue* verts = value->Find("vertices");
-    const DataValue* tris = value->Find("triangles");
-    if (!verts || !verts->isArray()) return fail("\"vertices\" must be an array of numbers");
-    if (!tris || !tris->isArray()) return fail("\"triangles\" must be an array of indices");
-    if (verts->AsArray().size() % 3 != 0) return fail("\"vertices\" must hold x, y, z triples");
-    auto mesh = std::make_shared<CollisionMesh>();
-    mesh->vertices.reserve(verts->AsArray().size() / 3);
-    const auto& va = verts->AsArray();
-    for (std::size_t i = 0; i < va.size(); i += 3) {
-        if (!va[i].isNumber() || !va[i + 1].isNumber() || !va[i + 2].isNumber())
-            return fail("vertex " + std::to_string(i / 3) + " is not three numbers");
-        mesh->vertices.emplace_back(static_cast<float>(va[i].AsNumber()),
-                                    static_cast<float>(va[i + 1].AsNumber()),
-                                    static_cast<float>(va[i + 2].AsNumber()));
-    }
-    mesh->triangles.reserve(tris->AsArray().size());
-    for (const DataValue& t : tris->AsArray()) {
-        if (!t.isNumber() || t.AsNumber() != std::floor(t.AsNumber()))
-            return fail("\"triangles\" must hold whole numbers");
-        mesh->triangles.push_back(static_cast<int>(t.AsNumber()));
-    }
+std::shared_ptr<CollisionMesh> CollisionMesh::FromFile(MeshFile file, std::string* error) {
+    auto mesh =
+        std::make_shared<CollisionMesh>(std::move(file.vertices), std::move(file.triangles));
     std::string problem = mesh->Validate();
-    if (!problem.empty()) return fail(problem);
-    return mesh;
+    if (problem.empty()) return mesh;
+    if (error) *error = std::move(problem);
+    return nullptr;
+}
+
+std::shared_ptr<CollisionMesh> CollisionMesh::Parse(std::string_view json, std::string* error) {
+    std::optional<MeshFile> file = MeshFile::Parse(json, error);
+    return file ? FromFile(std::move(*file), error) : nullptr;
 }
 
 std::shared_ptr<CollisionMesh> CollisionMesh::Load(std::string_view name, std::string* error) {
-    auto file = Application::assetsPath() / "meshes" / (std::string(name) + ".json");
-    auto text = ReadWholeFile(file, error);
-    if (!text) return nullptr;
+    auto path = Application::assetsPath() / "meshes" / (std::string(name) + ".json");
+    std::optional<MeshFile> file = MeshFile::Read(path, error);
+    if (!file) return nullptr;
     std::string why;
-    auto mesh = Parse(*text, &why);
-    if (!mesh && error) *error = file.string() + ": " + why;
+    auto mesh = FromFile(std::move(*file), &why);
+    if (!mesh && error) *error = path.string() + ": " + why;
     return mesh;
 }
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/data/MeshFile.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
 
-// Triangles for mesh colliders, from assets/meshes/NAME.json (the file the
-// drawn meshes use too): { "vertices": [x,y,z,...], "triangles": [i,j,k,...],
-// "normals": [...], "uvs": [...] }; only vertices and triangles are read here.
+// Triangles for mesh colliders, from assets/meshes/NAME.json through MeshFile
+// (the reader the drawn meshes use too); only vertices and triangles are kept.
 class CollisionMesh : public Object {
 public:
     std::vector<Vector3> vertices;
@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<CollisionMesh> Load(std::string_view name, std::string* error);
     // Parses the JSON text of a mesh file.
     static std::shared_ptr<CollisionMesh> Parse(std::string_view json, std::string* error);
+    // The file's triangles, when they make a usable collision mesh (see Validate).
+    static std::shared_ptr<CollisionMesh> FromFile(MeshFile file, std::string* error);
 };
 
 }

@@ -1,7 +1,7 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
-#include "platform/data/DataValue.h"
 
 namespace engine {
 

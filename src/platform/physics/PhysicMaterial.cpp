@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Debug.h"
-#include "platform/data/DataValue.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Object.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 

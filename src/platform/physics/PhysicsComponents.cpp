@@ -1,5 +1,7 @@
+#include "platform/physics/PhysicsComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CollisionMesh.h"

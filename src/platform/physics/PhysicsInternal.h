@@ -134,6 +134,38 @@ inline void ObjectPose(const BodyState& s, Vector3& position, Quaternion& rotati
     position = FromBt(t.getOrigin()) - rotation * s.centerOfMass;
 }
 
+// What a Bullet collision object stands for: a body, or a collider with its own
+// object (static colliders and triggers, which may ride on a body).
+struct ObjectInfo {
+    BodyState* body = nullptr;
+    ColliderState* collider = nullptr;
+    bool trigger = false;
+};
+
+inline ObjectInfo InfoOf(const btCollisionObject* o) {
+    ObjectInfo info;
+    if (o->getUserIndex() == kBodyObject) {
+        info.body = static_cast<BodyState*>(o->getUserPointer());
+    } else if (o->getUserIndex() == kColliderObject) {
+        info.collider = static_cast<ColliderState*>(o->getUserPointer());
+        info.body = info.collider->body;
+        info.trigger = info.collider->trigger;
+    }
+    return info;
+}
+
+// The collider behind a hit or contact on an object: the compound child of a
+// body, or the object's own collider.
+inline ColliderState* ColliderAt(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kColliderObject)
+        return static_cast<ColliderState*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyObject) return nullptr;
+    auto* body = static_cast<BodyState*>(o->getUserPointer());
+    if (body->solids.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->solids.size())) childIndex = 0;
+    return body->solids[childIndex];
+}
+
 inline btTransform BulletPose(const BodyState& s, const Vector3& position,
                               const Quaternion& rotation) {
     Quaternion r = Quaternion::Normalize(rotation);

@@ -23,6 +23,9 @@ class LayerCollisionMatrix;
 //     writes poses back, then calls trigger and collision hooks.
 //   AfterPhysics: writes the drawn (interpolated) poses.
 // Created on first use by any physics component when the engine has none.
+// The work is done by its internal parts (PhysicsBodies, PhysicsShapes,
+// TransformSync, ContactFilter, ContactDispatcher, PhysicsQueries), which it
+// owns with the Bullet world and calls in the order above.
 class PhysicsWorld : public EngineModule {
 public:
     PhysicsWorld();
@@ -70,8 +73,5 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
-
-// Adds the physics components to the registry.
-void RegisterPhysicsComponents();
 
 }

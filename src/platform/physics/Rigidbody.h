@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsLink.h"
@@ -13,6 +13,7 @@ namespace engine {
 class PhysicsWorld;
 namespace detail {
 struct BodyState;
+class PhysicsBodies;
 }
 
 // How AddForce and friends read their argument.
@@ -124,6 +125,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class WheelCollider;
+    friend class detail::PhysicsBodies;
     void ReportOnce(std::uint32_t bit, const std::string& message) const;
     bool CheckFinite(const Vector3& v, const char* what) const;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/AtomicFile.h"
-#include "platform/data/DataValue.h"
-#include "platform/services/Application.h"
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"

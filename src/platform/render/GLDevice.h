@@ -10,7 +10,9 @@ namespace engine {
 class Window;
 
 // Draws with OpenGL ES 3.0 or desktop GL 3.3 core through the window's
-// context. The shader programs are built on first use per feature set.
+// context. The shader programs are built on first use per feature set
+// (GLProgramCache); assets go to GL before their first draw (GLResources);
+// GLScenePass draws a camera's pass, GLUIPass the UI overlay.
 class GLDevice : public GraphicsDevice {
 public:
     // Takes the window's current context; null with the reason in `error`
@@ -30,7 +32,7 @@ public:
     struct Impl;
 
 private:
-    explicit GLDevice(std::unique_ptr<Impl> impl);
+    explicit GLDevice(Window& window);
     std::unique_ptr<Impl> impl_;
 };
 

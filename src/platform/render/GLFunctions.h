@@ -2,6 +2,7 @@
 
 // The GL entry points the drawing backend uses, loaded through SDL at context
 // creation. Internal to src/platform/render: nothing outside the GL device
+// (GLDevice and its parts, GLProgramCache, GLResources, GLScenePass, GLUIPass)
 // includes this file, so no GL type leaks into the engine's headers.
 
 #include <cstddef>

@@ -7,11 +7,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/GLDevice.h"
@@ -21,10 +21,10 @@
 #include "platform/render/NullDevice.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Skybox.h"
-#include "platform/services/QualitySettings.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include "platform/core/EngineModule.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Image.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace engine {
 

@@ -1,14 +1,16 @@
 #include "platform/render/Material.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/render/Texture2D.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 
@@ -98,12 +100,12 @@ bool Material::HasProperty(std::string_view property) const {
 
 namespace {
 
-bool ReadColor(const nlohmann::json& j, Color& out) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+bool ReadColor(const DataValue& j, Color& out) {
+    if (!j.isArray() || (j.AsArray().size() != 3 && j.AsArray().size() != 4)) return false;
     float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        c[i] = j[i].get<float>();
+    for (size_t i = 0; i < j.AsArray().size(); ++i) {
+        if (!j.AsArray()[i].isNumber()) return false;
+        c[i] = static_cast<float>(j.AsArray()[i].AsNumber());
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
@@ -111,23 +113,38 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
 
 // A texture that cannot be had leaves its slot empty (drawn white) with a
 // warning, so a material survives a missing picture.
-bool LoadTexture(const nlohmann::json& j, std::shared_ptr<Texture>& out, std::string* error) {
-    if (!j.is_string()) {
+bool LoadTexture(const DataValue& j, std::shared_ptr<Texture>& out, std::string* error) {
+    if (!j.isString()) {
         if (error) *error = "a texture is not given by name";
         return false;
     }
     std::string why;
-    out = Assets::Load<Texture2D>(j.get<std::string>(), &why);
-    if (!out)
-        Debug::LogWarning("Material texture \"" + j.get<std::string>() + "\" left out: " + why);
+    out = Assets::Load<Texture2D>(j.AsString(), &why);
+    if (!out) Debug::LogWarning("Material texture \"" + j.AsString() + "\" left out: " + why);
     return true;
+}
+
+// An object's members in key order, so a file's settings apply in one order
+// whatever order it lists them in.
+std::vector<const DataValue::Member*> SortedMembers(const DataValue& object) {
+    std::vector<const DataValue::Member*> members;
+    for (const DataValue::Member& m : object.AsObject())
+        members.push_back(&m);
+    std::sort(members.begin(), members.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    return members;
+}
+
+bool IsWholeNumberIn(const DataValue& value, double lowest, double highest) {
+    return value.isNumber() && value.AsNumber() == std::floor(value.AsNumber()) &&
+           value.AsNumber() >= lowest && value.AsNumber() <= highest;
 }
 
 }
 
 std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<DataValue> j = DataValue::Parse(text, nullptr);
+    if (!j || !j->isObject()) {
         if (error) *error = "not a JSON object";
         return nullptr;
     }
@@ -135,51 +152,55 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string*
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (!j.contains("shader") || !j["shader"].is_string()) return fail("\"shader\" is missing");
-    std::string shaderName = j["shader"].get<std::string>();
+    const DataValue* shader = j->Find("shader");
+    if (!shader || !shader->isString()) return fail("\"shader\" is missing");
     // An unknown shader still gives a material (drawn in the error colour),
     // with the reason logged by Shader::Find.
-    auto material = std::make_shared<Material>(Shader::Find(shaderName));
-    for (const auto& [key, value] : j.items()) {
+    auto material = std::make_shared<Material>(Shader::Find(shader->AsString()));
+    for (const DataValue::Member* member : SortedMembers(*j)) {
+        const auto& [key, value] = *member;
         if (key == "shader") continue;
         if (key == "color") {
             Color c;
             if (!ReadColor(value, c)) return fail("\"color\" is not a colour [r, g, b, a]");
             material->SetColor(c);
         } else if (key == "mainTexture") {
-            if (value.is_null()) continue;
+            if (value.isNull()) continue;
             std::shared_ptr<Texture> texture;
             if (!LoadTexture(value, texture, error)) return nullptr;
             if (texture) material->SetMainTexture(std::move(texture));
         } else if (key == "textures") {
-            if (!value.is_object()) return fail("\"textures\" is not an object");
-            for (const auto& [prop, tex] : value.items()) {
+            if (!value.isObject()) return fail("\"textures\" is not an object");
+            for (const DataValue::Member* tex : SortedMembers(value)) {
                 std::shared_ptr<Texture> texture;
-                if (!LoadTexture(tex, texture, error)) return nullptr;
-                if (texture) material->SetTexture(prop, std::move(texture));
+                if (!LoadTexture(tex->second, texture, error)) return nullptr;
+                if (texture) material->SetTexture(tex->first, std::move(texture));
             }
         } else if (key == "colors") {
-            if (!value.is_object()) return fail("\"colors\" is not an object");
-            for (const auto& [prop, col] : value.items()) {
+            if (!value.isObject()) return fail("\"colors\" is not an object");
+            for (const DataValue::Member* col : SortedMembers(value)) {
                 Color c;
-                if (!ReadColor(col, c)) return fail("colour \"" + prop + "\" is not [r, g, b, a]");
-                material->SetColor(prop, c);
+                if (!ReadColor(col->second, c))
+                    return fail("colour \"" + col->first + "\" is not [r, g, b, a]");
+                material->SetColor(col->first, c);
             }
         } else if (key == "floats") {
-            if (!value.is_object()) return fail("\"floats\" is not an object");
-            for (const auto& [prop, f] : value.items()) {
-                if (!f.is_number()) return fail("float \"" + prop + "\" is not a number");
-                material->SetFloat(prop, f.get<float>());
+            if (!value.isObject()) return fail("\"floats\" is not an object");
+            for (const DataValue::Member* f : SortedMembers(value)) {
+                if (!f->second.isNumber())
+                    return fail("float \"" + f->first + "\" is not a number");
+                material->SetFloat(f->first, static_cast<float>(f->second.AsNumber()));
             }
         } else if (key == "renderQueue") {
-            if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 5000)
+            if (!IsWholeNumberIn(value, 0, 5000))
                 return fail("\"renderQueue\" is not a whole number 0..5000");
-            material->SetRenderQueue(value.get<int>());
+            material->SetRenderQueue(static_cast<int>(value.AsNumber()));
         } else if (key == "mainTextureScale" || key == "mainTextureOffset") {
-            if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
-                !value[1].is_number())
-                return fail("\"" + key + "\" is not [x, y]");
-            Vector2 v(value[0].get<float>(), value[1].get<float>());
+            const bool pair = value.isArray() && value.AsArray().size() == 2 &&
+                              value.AsArray()[0].isNumber() && value.AsArray()[1].isNumber();
+            if (!pair) return fail("\"" + key + "\" is not [x, y]");
+            Vector2 v(static_cast<float>(value.AsArray()[0].AsNumber()),
+                      static_cast<float>(value.AsArray()[1].AsNumber()));
             if (key == "mainTextureScale")
                 material->SetMainTextureScale(v);
             else

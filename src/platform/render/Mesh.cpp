@@ -1,15 +1,14 @@
 #include "platform/render/Mesh.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/data/MeshFile.h"
 #include "platform/math/Mathf.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 
@@ -189,100 +188,23 @@ void Mesh::RecalculateBounds() {
     bounds_.SetMinMax(lo, hi);
 }
 
-namespace {
-
-bool ReadFloatArray(const nlohmann::json& j, const char* key, size_t stride,
-                    std::vector<float>& out, std::string* error) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
-    if (!it->is_array()) {
-        if (error) *error = std::string("\"") + key + "\" is not an array";
-        return false;
-    }
-    out.reserve(it->size());
-    for (const auto& v : *it) {
-        if (!v.is_number()) {
-            if (error) *error = std::string("\"") + key + "\" holds a value that is not a number";
-            return false;
-        }
-        float f = v.get<float>();
-        if (!std::isfinite(f)) {
-            if (error) *error = std::string("\"") + key + "\" holds a number out of range";
-            return false;
-        }
-        out.push_back(f);
-    }
-    if (out.size() % stride != 0) {
-        if (error)
-            *error = std::string("\"") + key + "\" does not hold a multiple of " +
-                     std::to_string(stride) + " numbers";
-        return false;
-    }
-    return true;
-}
-
+std::shared_ptr<Mesh> Mesh::FromFile(MeshFile file) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(std::move(file.vertices));
+    mesh->SetTriangles(std::move(file.triangles));
+    if (!file.uvs.empty()) mesh->SetUVs(std::move(file.uvs));
+    if (!file.colors.empty()) mesh->SetColors(file.colors);
+    if (!file.normals.empty())
+        mesh->SetNormals(std::move(file.normals));
+    else
+        mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "not a JSON object";
-        return nullptr;
-    }
-    std::vector<float> v, n, uv, c, t;
-    if (!ReadFloatArray(j, "vertices", 3, v, error) || !ReadFloatArray(j, "normals", 3, n, error) ||
-        !ReadFloatArray(j, "uvs", 2, uv, error) || !ReadFloatArray(j, "colors", 4, c, error) ||
-        !ReadFloatArray(j, "triangles", 3, t, error))
-        return nullptr;
-    if (v.empty()) {
-        if (error) *error = "\"vertices\" is missing or empty";
-        return nullptr;
-    }
-    const size_t count = v.size() / 3;
-    auto sameCount = [&](const std::vector<float>& a, size_t stride, const char* key) {
-        if (a.empty() || a.size() / stride == count) return true;
-        if (error) *error = std::string("\"") + key + "\" does not have one entry per vertex";
-        return false;
-    };
-    if (!sameCount(n, 3, "normals") || !sameCount(uv, 2, "uvs") || !sameCount(c, 4, "colors"))
-        return nullptr;
-    std::vector<int> triangles;
-    triangles.reserve(t.size());
-    for (float f : t) {
-        if (f != std::floor(f) || f < 0 || f >= static_cast<float>(count)) {
-            if (error) *error = "\"triangles\" refers to a vertex that does not exist";
-            return nullptr;
-        }
-        triangles.push_back(static_cast<int>(f));
-    }
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<Vector3> verts(count);
-    for (size_t i = 0; i < count; ++i)
-        verts[i] = {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]};
-    mesh->SetVertices(std::move(verts));
-    mesh->SetTriangles(std::move(triangles));
-    if (!uv.empty()) {
-        std::vector<Vector2> uvs(count);
-        for (size_t i = 0; i < count; ++i)
-            uvs[i] = {uv[i * 2], uv[i * 2 + 1]};
-        mesh->SetUVs(std::move(uvs));
-    }
-    if (!c.empty()) {
-        std::vector<Color> colors(count);
-        for (size_t i = 0; i < count; ++i)
-            colors[i] = {c[i * 4], c[i * 4 + 1], c[i * 4 + 2], c[i * 4 + 3]};
-        mesh->SetColors(colors);
-    }
-    if (!n.empty()) {
-        std::vector<Vector3> normals(count);
-        for (size_t i = 0; i < count; ++i)
-            normals[i] = {n[i * 3], n[i * 3 + 1], n[i * 3 + 2]};
-        mesh->SetNormals(std::move(normals));
-    } else {
-        mesh->RecalculateNormals();
-    }
-    mesh->RecalculateBounds();
-    return mesh;
+    std::optional<MeshFile> file = MeshFile::Parse(text, error);
+    return file ? FromFile(std::move(*file)) : nullptr;
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
@@ -297,13 +219,13 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
         return nullptr;
     }
     std::string why;
-    std::optional<std::string> text = ReadWholeFile(path, &why);
-    std::shared_ptr<Mesh> mesh = text ? FromJson(*text, &why) : nullptr;
-    if (!mesh) {
-        Debug::LogError("Mesh " + path.string() + ": " + why);
+    std::optional<MeshFile> file = MeshFile::Read(path, &why);
+    if (!file) {
+        Debug::LogError("Mesh " + why);
         if (error) *error = "mesh \"" + std::string(name) + "\" is damaged";
         return nullptr;
     }
+    std::shared_ptr<Mesh> mesh = FromFile(std::move(*file));
     mesh->name = std::string(name);
     return mesh;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/data/MeshFile.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -21,10 +22,8 @@ namespace engine {
 // `version()`; the backend uploads a changed mesh once before its next draw,
 // in place when the sizes allow (cheap for meshes marked dynamic).
 //
-// Assets load from assets/meshes/NAME.json, the same file the collision meshes
-// use: { "vertices": [x,y,z,...], "triangles": [i,j,k,...], "normals": [...],
-//         "uvs": [u,v,...], "colors": [r,g,b,a,...] } (flat arrays; only
-// vertices and triangles are required; missing normals are computed).
+// Assets load from assets/meshes/NAME.json through MeshFile, the reader the
+// collision meshes use too; missing normals are computed.
 class Mesh : public Object {
 public:
     Mesh();
@@ -74,8 +73,10 @@ public:
     // Largest index used by any submesh, -1 when there are none.
     int maxIndex() const { return maxIndex_; }
 
-    // Parses the mesh file format above.
+    // Parses the text of a mesh file.
     static std::shared_ptr<Mesh> FromJson(std::string_view text, std::string* error);
+    // A mesh of the file's contents (already checked by MeshFile).
+    static std::shared_ptr<Mesh> FromFile(MeshFile file);
     // Asset loader: assets/meshes/NAME.json.
     static std::shared_ptr<Mesh> Load(std::string_view name, std::string* error);
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "platform/render/NullDevice.h"
 
 #include "platform/render/Mesh.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 namespace engine {
 

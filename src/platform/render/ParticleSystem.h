@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Material.h"
 

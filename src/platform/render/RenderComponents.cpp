@@ -1,7 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightingSettings.h"

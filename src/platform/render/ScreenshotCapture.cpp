@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
+#include "platform/data/Engine.h"
 #include "platform/render/Graphics.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 

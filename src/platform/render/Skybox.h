@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Material.h"
 
 namespace engine {

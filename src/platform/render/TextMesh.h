@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

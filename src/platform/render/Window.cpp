@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/services/Application.h"
 
 namespace engine {
 

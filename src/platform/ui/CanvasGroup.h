@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine::ui {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/input/InputUISource.h"
 #include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/InputUISource.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 

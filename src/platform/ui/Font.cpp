@@ -6,9 +6,9 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
-#include "platform/services/Application.h"
 
 namespace engine::ui {
 

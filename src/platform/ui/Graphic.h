@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/math/Color.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/data/Assets.h"
-#include "platform/services/Application.h"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UIComponents.h"
 
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

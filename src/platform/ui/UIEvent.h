@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/UIMethodRegistry.h"
 
 namespace engine::ui {

@@ -5,8 +5,8 @@
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/ui/Affine2D.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace engine::ui {
 

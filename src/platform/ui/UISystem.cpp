@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/Engine.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

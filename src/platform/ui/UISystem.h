@@ -9,8 +9,8 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/ui/Affine2D.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace engine {
 class Component;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/Prefab.h"
-#include "platform/services/Application.h"
 #include "support/TestWorld.h"
 
 namespace engine {

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
-#include "platform/data/AtomicFile.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -77,6 +79,44 @@ TEST_F(PlayerPrefsTest, ValuesAreTypedAndAnotherTypeReadsAsAbsent) {
     PlayerPrefs::SetString("Laps", "4");
     EXPECT_EQ(PlayerPrefs::GetInt("Laps", 3), 3);
     EXPECT_EQ(PlayerPrefs::GetString("Laps"), "4");
+}
+
+// A stored value that equals a caller's default must still read as present, and
+// every other type as absent, including values read back from a hand-edited file.
+TEST_F(PlayerPrefsTest, TryReadsGiveTheStoredValueOnlyForItsOwnType) {
+    dir.Write(PlayerPrefs::kFileName, R"({
+        "Laps": {"type": "int", "value": 0},
+        "Volume": {"type": "float", "value": "NaN"},
+        "Name": {"type": "string", "value": ""},
+        "Broken": {"type": "int", "value": "three"}
+    })");
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    PlayerPrefs::SetFloat("Zero", 0.0f);
+    struct Case {
+        const char* key;
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        std::optional<std::string> asString;
+    } cases[] = {
+        {"Laps", 0, std::nullopt, std::nullopt},
+        {"Zero", std::nullopt, 0.0f, std::nullopt},
+        {"Name", std::nullopt, std::nullopt, ""},
+        {"Broken", std::nullopt, std::nullopt, std::nullopt},
+        {"Absent", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PlayerPrefs::TryGetInt(c.key), c.asInt);
+        EXPECT_EQ(PlayerPrefs::TryGetFloat(c.key), c.asFloat);
+        EXPECT_EQ(PlayerPrefs::TryGetString(c.key), c.asString);
+    }
+    std::optional<float> volume = PlayerPrefs::TryGetFloat("Volume");
+    ASSERT_TRUE(volume.has_value());
+    EXPECT_TRUE(std::isnan(*volume));
+    EXPECT_FALSE(PlayerPrefs::TryGetInt("Volume"));
+
+    PlayerPrefs::DeleteKey("Laps");
+    EXPECT_FALSE(PlayerPrefs::TryGetInt("Laps"));
 }
 
 TEST_F(PlayerPrefsTest, HasKeyDeleteKeyAndDeleteAll) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/services/Application.h"
+#include "platform/data/SceneManager.h"
 #include "support/TestWorld.h"
 
 namespace engine {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Time.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputAxis.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

@@ -3,10 +3,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

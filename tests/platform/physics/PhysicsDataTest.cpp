@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneFile.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/LayerCollisionMatrix.h"
@@ -69,10 +69,10 @@ TEST(PhysicsDataTest, CollisionMeshFilesAreCheckedWhenLoaded) {
         {R"({"vertices": [0,0,0, 1,0,0, 0,0,1], "triangles": [0,1,2], "uvs": [0,0,1,0,0,1]})", ""},
         {R"({"vertices": [0,0,0, 1,0,0, 0,0,1], "triangles": []})", "the mesh has no triangles"},
         {R"({"vertices": [0,0,0, 1,0,0, 0,0,1], "triangles": [0,1,3]})",
-         "triangle index 2 (3) is out of range of 3 vertices"},
+         "\"triangles\" entry 2 refers to a vertex that does not exist (there are 3)"},
         {R"({"vertices": [0,0,0, 1,0], "triangles": [0,1,2]})",
-         "\"vertices\" must hold x, y, z triples"},
-        {R"({"triangles": [0,1,2]})", "\"vertices\" must be an array of numbers"},
+         "\"vertices\" does not hold a multiple of 3 numbers"},
+        {R"({"triangles": [0,1,2]})", "\"vertices\" is missing or empty"},
         {R"([1, 2)", nullptr},
     };
     for (const Case& c : cases) {

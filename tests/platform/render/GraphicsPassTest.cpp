@@ -15,9 +15,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/Projector.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/services/QualitySettings.h"
 #include "support/TestWorld.h"
 
 namespace engine::test {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Assets.h"
@@ -13,7 +14,6 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

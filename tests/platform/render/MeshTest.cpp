@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Assets.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

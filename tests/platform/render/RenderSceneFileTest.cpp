@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -16,7 +17,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Assets.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/GLTestScene.h"
@@ -29,7 +29,7 @@
 #include "platform/render/ScreenshotCapture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 namespace engine::test {
 namespace {
@@ -256,6 +256,31 @@ TEST_F(ScreenshotTest, ChangedDynamicMeshIsUploadedAgainBeforeItsNextDraw) {
     Image cut = Frame();
     EXPECT_TRUE(Near(AtWorld(cut, camera, {-0.3f, 0, 0}), {0, 0, 0}, 2));
     EXPECT_EQ(world->log().Count(LogLevel::Error), 1u);
+}
+
+TEST_F(ScreenshotTest, AssetsDrawnByAnEarlierDeviceAreDrawnAgainByTheNext) {
+    // A mesh and a texture outlive the window they were first drawn in (as
+    // shared assets do); the next device makes its own copies, and the old
+    // copies free nothing in the new context.
+    auto mesh = Mesh::CreateQuad();
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            texture->SetPixel(x, y, Color::green);
+    texture->Apply();
+    texture->filterMode = FilterMode::Point;
+    auto draw = [&] {
+        Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+        MeshRenderer* quad = MakeMesh("Quad", mesh, "Unlit/Texture", Color::white, Vector3::zero);
+        quad->sharedMaterial()->SetMainTexture(std::static_pointer_cast<Texture>(texture));
+        return AtWorld(Frame(), camera, Vector3::zero);
+    };
+    EXPECT_TRUE(Near(draw(), {0, 255, 0}, 4));
+    TearDown();
+    SetUp();
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_TRUE(Near(draw(), {0, 255, 0}, 4));
+    EXPECT_TRUE(Near(AtWorld(Frame(), Camera::main(), Vector3::zero), {0, 255, 0}, 4));
 }
 
 TEST_F(ScreenshotTest, AUIListWithIndicesPastItsVerticesIsNotDrawn) {

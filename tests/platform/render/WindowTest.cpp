@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/render/GLTestScene.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
-#include "platform/services/Application.h"
 
 namespace engine::test {
 namespace {

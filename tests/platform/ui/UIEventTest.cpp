@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/data/SceneFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"

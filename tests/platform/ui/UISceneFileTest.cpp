@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataValue.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataValue.h"
 #include "platform/data/SceneFile.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/data/DataValue.h"
+#include "platform/core/DataValue.h"
 
 namespace leanline::trackgen {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "TrackFixtures.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 #include "support/TempFolder.h"
 #include "trackgen/TrackScene.h"
 

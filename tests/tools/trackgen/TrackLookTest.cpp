@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "app/GameComponents.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Engine.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "trackgen/TrackGenerator.h"
 

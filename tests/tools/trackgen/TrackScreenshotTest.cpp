@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/Application.h"
 #include "platform/render/Graphics.h"
-#include "platform/services/Application.h"
 #include "support/TempFolder.h"
 #include "trackgen/TrackGenerator.h"
 

@@ -1,0 +1,341 @@
+#include "platform/render/GLScenePass.h"
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+#include "platform/render/GLProgramCache.h"
+#include "platform/render/GLResources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+Matrix4x4 NormalMatrix(const Matrix4x4& model) {
+    return model.inverse().transpose();
+}
+
+}
+
+GLScenePass::GLScenePass(GLProgramCache& programs, GLResources& resources, FrameStats& stats)
+    : programs_(programs), resources_(resources), stats_(stats) {}
+
+GLScenePass::~GLScenePass() {
+    skyCube_.reset();
+    DeleteFramebuffers(1, &shadowFbo_);
+    DeleteTextures(1, &shadowTex_);
+}
+
+void GLScenePass::Draw(const RenderPassDesc& pass) {
+    const bool shadows = pass.lighting.shadows && !pass.shadowCasters.empty();
+    if (shadows) RenderShadowMap(pass);
+    GLuint fbo = 0;
+    GLTarget* tgt = nullptr;
+    if (pass.target) {
+        tgt = resources_.Target(*pass.target);
+        fbo = tgt->fbo;
+        tgt->drawn = true;
+    }
+    BindFramebuffer(FRAMEBUFFER, fbo);
+    GLint x = static_cast<GLint>(pass.viewport.x), y = static_cast<GLint>(pass.viewport.y);
+    GLsizei w = static_cast<GLsizei>(pass.viewport.width),
+            h = static_cast<GLsizei>(pass.viewport.height);
+    if (w <= 0 || h <= 0) return;
+    Viewport(x, y, w, h);
+    Enable(SCISSOR_TEST);
+    Scissor(x, y, w, h);
+    DepthMask(TRUE_);
+    ColorMask(TRUE_, TRUE_, TRUE_, TRUE_);
+    Color bg = pass.background;
+    switch (pass.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            ClearColor(bg.r, bg.g, bg.b, bg.a);
+            Clear(COLOR_BUFFER_BIT | DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            Clear(DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    Enable(DEPTH_TEST);
+    DepthFunc(LEQUAL);
+    SetDefaultAttributes();
+    if (pass.clearFlags == CameraClearFlags::Skybox && pass.skybox) DrawSkybox(pass);
+    Matrix4x4 viewProj = pass.projection * pass.view;
+    RenderPassDesc const* p = &pass;
+    RenderPassDesc adjusted;
+    if (pass.lighting.shadows && !shadows) {
+        adjusted = pass;
+        adjusted.lighting.shadows = false;
+        p = &adjusted;
+    }
+    DrawItems(p->opaque, *p, viewProj);
+    DrawProjectors(*p, viewProj);
+    DrawItems(p->transparent, *p, viewProj);
+    DepthMask(TRUE_);
+    Disable(POLYGON_OFFSET_FILL);
+    Disable(SCISSOR_TEST);
+    BindFramebuffer(FRAMEBUFFER, 0);
+}
+
+void GLScenePass::SetDefaultAttributes() {
+    // Values for arrays a mesh does not have.
+    VertexAttrib4f(kNormal, 0, 1, 0, 0);
+    VertexAttrib4f(kTangent, 1, 0, 0, 1);
+    VertexAttrib4f(kColor, 1, 1, 1, 1);
+    VertexAttrib4f(kUV, 0, 0, 0, 0);
+}
+
+void GLScenePass::EnsureShadowMap(int size) {
+    if (shadowFbo_ && shadowSize_ == size) return;
+    if (shadowFbo_) {
+        DeleteFramebuffers(1, &shadowFbo_);
+        DeleteTextures(1, &shadowTex_);
+    }
+    shadowSize_ = size;
+    GenTextures(1, &shadowTex_);
+    BindTexture(TEXTURE_2D, shadowTex_);
+    TexImage2D(TEXTURE_2D, 0, DEPTH_COMPONENT24, size, size, 0, DEPTH_COMPONENT, UNSIGNED_INT,
+               nullptr);
+    TexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, LINEAR);
+    TexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, LINEAR);
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_S, CLAMP_TO_EDGE);
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, CLAMP_TO_EDGE);
+    TexParameteri(TEXTURE_2D, TEXTURE_COMPARE_MODE, COMPARE_REF_TO_TEXTURE);
+    TexParameteri(TEXTURE_2D, TEXTURE_COMPARE_FUNC, LEQUAL);
+    GenFramebuffers(1, &shadowFbo_);
+    BindFramebuffer(FRAMEBUFFER, shadowFbo_);
+    FramebufferTexture2D(FRAMEBUFFER, DEPTH_ATTACHMENT, TEXTURE_2D, shadowTex_, 0);
+    GLenum none = NONE;
+    DrawBuffers(1, &none);
+    ReadBuffer(NONE);
+    if (CheckFramebufferStatus(FRAMEBUFFER) != FRAMEBUFFER_COMPLETE)
+        Debug::LogError("The shadow map cannot be drawn into; shadows are off");
+    BindFramebuffer(FRAMEBUFFER, 0);
+}
+
+void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
+    if (submesh < 0 || submesh >= static_cast<int>(gm.submeshes.size())) return;
+    auto [first, count] = gm.submeshes[static_cast<size_t>(submesh)];
+    if (!count) return;
+    BindVertexArray(gm.vao);
+    DrawElements(TRIANGLES, static_cast<GLsizei>(count), UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * 4));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long long>(count / 3);
+}
+
+void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
+    EnsureShadowMap(pass.lighting.shadowMapSize);
+    BindFramebuffer(FRAMEBUFFER, shadowFbo_);
+    Viewport(0, 0, shadowSize_, shadowSize_);
+    Disable(SCISSOR_TEST);
+    DepthMask(TRUE_);
+    Clear(DEPTH_BUFFER_BIT);
+    Enable(DEPTH_TEST);
+    DepthFunc(LEQUAL);
+    Disable(BLEND);
+    // Both faces: thin geometry (a quad floor, a flat sign) still casts.
+    Disable(CULL_FACE);
+    Enable(POLYGON_OFFSET_FILL);
+    PolygonOffset(1.5f, 4.0f);
+    GLProgram* p = programs_.Get(kDepthOnly);
+    if (p) {
+        UseProgram(p->id);
+        UniformMatrix4fv(p->viewProj, 1, FALSE_, pass.lighting.shadowViewProjection.data());
+        for (const DrawItem& item : pass.shadowCasters) {
+            GLMesh* gm = resources_.Upload(*item.mesh);
+            if (!gm) continue;
+            UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+            DrawSubmesh(*gm, item.submesh);
+        }
+    }
+    Disable(POLYGON_OFFSET_FILL);
+}
+
+unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
+                                 const RenderPassDesc& pass) {
+    if (f.error) return kError;
+    unsigned bits = 0;
+    if (f.lit) {
+        bits |= kLit;
+        if (!pass.lighting.perPixel)
+            bits |= kVertexLight;
+        else if (pass.lighting.shadows && item.receiveShadows)
+            bits |= kShadows;
+    }
+    if (f.texture) bits |= kTextured;
+    if (f.vertexColor) bits |= kVertexColor;
+    if (f.fog && pass.lighting.fog) bits |= kFog;
+    if (f.reflection) bits |= kReflection;
+    if (f.font) bits |= kFont;
+    if (f.tintColor) bits |= kTint;
+    return bits;
+}
+
+void GLScenePass::ApplyState(const ShaderFeatures& f, bool mirrored, bool invert) {
+    if (f.alphaBlend) {
+        Enable(BLEND);
+        BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
+    } else if (f.additive) {
+        Enable(BLEND);
+        BlendFuncSeparate(SRC_ALPHA, ONE, ZERO, ONE);
+    } else if (f.multiply) {
+        Enable(BLEND);
+        BlendFunc(DST_COLOR, ZERO);
+    } else {
+        Disable(BLEND);
+    }
+    DepthMask(f.depthWrite ? TRUE_ : FALSE_);
+    if (f.cull) {
+        Enable(CULL_FACE);
+        CullFace(BACK);
+    } else {
+        Disable(CULL_FACE);
+    }
+    // Front faces are clockwise on screen; a mirror (negative scale, a
+    // reflection camera) turns them round.
+    bool flip = mirrored != invert;
+    FrontFace(flip ? CCW : CW);
+    if (f.polygonOffset != 0.0f) {
+        Enable(POLYGON_OFFSET_FILL);
+        PolygonOffset(f.polygonOffset, f.polygonOffset);
+    } else {
+        Disable(POLYGON_OFFSET_FILL);
+    }
+}
+
+void GLScenePass::SetPassUniforms(GLProgram& p, const RenderPassDesc& pass,
+                                  const Matrix4x4& viewProj) {
+    const PassLighting& l = pass.lighting;
+    UniformMatrix4fv(p.viewProj, 1, FALSE_, viewProj.data());
+    if (p.view >= 0) UniformMatrix4fv(p.view, 1, FALSE_, pass.view.data());
+    Color sun = l.hasSun ? l.sunColor : Color::black;
+    if (p.toSun >= 0) Uniform3f(p.toSun, l.toSun.x, l.toSun.y, l.toSun.z);
+    if (p.sunColor >= 0) Uniform3f(p.sunColor, sun.r, sun.g, sun.b);
+    if (p.ambient >= 0) Uniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    if (p.shadowMat >= 0) {
+        // Clip space -1..1 to texture space 0..1.
+        Matrix4x4 bias =
+            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+        Matrix4x4 m = bias * l.shadowViewProjection;
+        UniformMatrix4fv(p.shadowMat, 1, FALSE_, m.data());
+        Uniform1f(p.shadowStrength, l.shadowStrength);
+        Uniform1f(p.shadowBias, l.shadowBias);
+        Uniform1f(p.shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+        ActiveTexture(TEXTURE0 + 1);
+        BindTexture(TEXTURE_2D, shadowTex_);
+        ActiveTexture(TEXTURE0);
+    }
+    if (p.fogColor >= 0) {
+        Uniform4f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, l.fogColor.a);
+        Uniform4f(p.fogParams, static_cast<float>(static_cast<int>(l.fogMode)), l.fogDensity,
+                  l.fogStart, l.fogEnd);
+    }
+}
+
+void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPassDesc& pass,
+                            const Matrix4x4& viewProj) {
+    unsigned current = ~0u;
+    GLProgram* p = nullptr;
+    for (const DrawItem& item : items) {
+        const Material* m = item.material;
+        const ShaderFeatures& f = m->shader()->features();
+        unsigned bits = VariantFor(f, item, pass);
+        if (bits != current) {
+            p = programs_.Get(bits);
+            current = bits;
+            if (!p) continue;
+            UseProgram(p->id);
+            SetPassUniforms(*p, pass, viewProj);
+        }
+        if (!p) continue;
+        GLMesh* gm = resources_.Upload(*item.mesh);
+        if (!gm) continue;
+        ApplyState(f, item.mirrored, pass.invertCulling);
+        UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+        if (p->normalMat >= 0)
+            UniformMatrix4fv(p->normalMat, 1, FALSE_, NormalMatrix(item.model).data());
+        Color c = f.tintColor ? m->GetColor("_TintColor") : m->GetColor("_Color");
+        if (p->color >= 0) Uniform4f(p->color, c.r, c.g, c.b, c.a);
+        if (p->mainST >= 0) {
+            Vector2 s = m->mainTextureScale(), o = m->mainTextureOffset();
+            Uniform4f(p->mainST, s.x, s.y, o.x, o.y);
+        }
+        if (bits & (kTextured | kFont)) resources_.BindTexture2D(m->mainTexture(), 0);
+        if (bits & kReflection) {
+            const Texture* refl = m->GetTexture("_ReflectionTex");
+            resources_.BindTexture2D(refl ? refl : Texture2D::blackTexture(), 2);
+            Uniform1f(p->reflStrength, refl ? m->GetFloat("_ReflectionStrength") : 0.0f);
+        }
+        DrawSubmesh(*gm, item.submesh);
+    }
+}
+
+void GLScenePass::DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& viewProj) {
+    for (const ProjectorDraw& proj : pass.projectors) {
+        const ShaderFeatures& f = proj.material->shader()->features();
+        GLProgram* p = programs_.Get(f.projector ? kProjector : kError);
+        if (!p) continue;
+        UseProgram(p->id);
+        SetPassUniforms(*p, pass, viewProj);
+        UniformMatrix4fv(p->projector, 1, FALSE_, proj.viewProjection.data());
+        Color c = proj.material->color();
+        Uniform4f(p->color, c.r, c.g, c.b, c.a);
+        const Texture* cookie = proj.material->GetTexture("_ShadowTex");
+        if (!cookie) cookie = proj.material->mainTexture();
+        resources_.BindTexture2D(cookie, 0);
+        for (int index : proj.receivers) {
+            const DrawItem& item = pass.opaque[static_cast<size_t>(index)];
+            GLMesh* gm = resources_.Upload(*item.mesh);
+            if (!gm) continue;
+            ApplyState(f, item.mirrored, pass.invertCulling);
+            UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+            DrawSubmesh(*gm, item.submesh);
+        }
+    }
+}
+
+void GLScenePass::DrawSkybox(const RenderPassDesc& pass) {
+    if (!skyCube_) skyCube_ = Mesh::CreateCube();
+    GLProgram* p = programs_.Get(kSkybox);
+    GLMesh* gm = resources_.Upload(*skyCube_);
+    if (!p || !gm) return;
+    UseProgram(p->id);
+    // View without translation: the sky stays at infinity.
+    Matrix4x4 view = pass.view;
+    view[12] = view[13] = view[14] = 0.0f;
+    Matrix4x4 vp = pass.projection * view;
+    UniformMatrix4fv(p->viewProj, 1, FALSE_, vp.data());
+    UniformMatrix4fv(p->model, 1, FALSE_, Matrix4x4::identity.data());
+    const Material& m = *pass.skybox;
+    const Texture* tex = m.mainTexture();
+    Uniform1f(p->hasTex, tex ? 1.0f : 0.0f);
+    Color c = m.color();
+    Uniform4f(p->color, c.r, c.g, c.b, c.a);
+    auto col = [&](GLint loc, const char* name, Color fallback) {
+        Color v =
+            m.HasProperty(name) && m.GetColor(name) != Color::white ? m.GetColor(name) : fallback;
+        if (loc >= 0) Uniform4f(loc, v.r, v.g, v.b, v.a);
+    };
+    col(p->sky, "_SkyColor", {0.25f, 0.45f, 0.8f, 1});
+    col(p->horizon, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
+    col(p->ground, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
+    resources_.BindTexture2D(tex, 0);
+    Disable(DEPTH_TEST);
+    DepthMask(FALSE_);
+    Disable(CULL_FACE);
+    Disable(BLEND);
+    Disable(POLYGON_OFFSET_FILL);
+    DrawSubmesh(*gm, 0);
+    Enable(DEPTH_TEST);
+}
+
+}

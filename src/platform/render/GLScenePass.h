@@ -1,0 +1,54 @@
+#pragma once
+
+// One camera's pass on the GL device. Internal to src/platform/render.
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/GLFunctions.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Shader.h"
+
+namespace engine {
+
+class GLProgramCache;
+class GLResources;
+class Mesh;
+struct GLMesh;
+struct GLProgram;
+
+// Draws one camera's pass: the sun's shadow map, then into the pass's target
+// the clear, the sky, the opaque items, the projectors and the transparent
+// items, each item with the program of its material's features.
+class GLScenePass {
+public:
+    GLScenePass(GLProgramCache& programs, GLResources& resources, FrameStats& stats);
+    ~GLScenePass();
+    GLScenePass(const GLScenePass&) = delete;
+    GLScenePass& operator=(const GLScenePass&) = delete;
+
+    void Draw(const RenderPassDesc& pass);
+
+private:
+    static void SetDefaultAttributes();
+    void EnsureShadowMap(int size);
+    void DrawSubmesh(GLMesh& gm, int submesh);
+    void RenderShadowMap(const RenderPassDesc& pass);
+    static unsigned VariantFor(const ShaderFeatures& f, const DrawItem& item,
+                               const RenderPassDesc& pass);
+    static void ApplyState(const ShaderFeatures& f, bool mirrored, bool invert);
+    void SetPassUniforms(GLProgram& p, const RenderPassDesc& pass, const Matrix4x4& viewProj);
+    void DrawItems(const std::vector<DrawItem>& items, const RenderPassDesc& pass,
+                   const Matrix4x4& viewProj);
+    void DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& viewProj);
+    void DrawSkybox(const RenderPassDesc& pass);
+
+    GLProgramCache& programs_;
+    GLResources& resources_;
+    FrameStats& stats_;
+    std::shared_ptr<Mesh> skyCube_;
+    gl::GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+};
+
+}

@@ -1,0 +1,96 @@
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in vec4 vShadow;
+in vec4 vProj;
+in vec4 vClip;
+in float vEyeDist;
+in vec3 vLight;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;
+uniform sampler2D uReflectionTex;
+uniform float uReflectionStrength;
+uniform vec4 uSkyColor;
+uniform vec4 uHorizonColor;
+uniform vec4 uGroundColor;
+uniform float uHasTex;
+uniform float uIsFont;
+out vec4 fragColor;
+void main() {
+#ifdef DEPTH_ONLY
+    fragColor = vec4(1.0);
+#elif defined(ERROR)
+    fragColor = vec4(1.0, 0.0, 1.0, 1.0);
+#elif defined(UI)
+    vec4 t = texture(uMainTex, vUV);
+    if (uIsFont > 0.5) t = vec4(1.0, 1.0, 1.0, t.a);
+    fragColor = mix(vec4(1.0), t, uHasTex) * vColor;
+#elif defined(SKYBOX)
+    vec3 d = normalize(vWorld);
+    if (uHasTex > 0.5) {
+        vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+        fragColor = texture(uMainTex, uv) * uColor;
+    } else if (d.y >= 0.0) {
+        fragColor = mix(uHorizonColor, uSkyColor, pow(d.y, 0.5));
+    } else {
+        fragColor = mix(uHorizonColor, uGroundColor, pow(-d.y, 0.5));
+    }
+#elif defined(PROJECTOR)
+    vec3 p = vProj.xyz / vProj.w;
+    if (vProj.w <= 0.0 || abs(p.x) > 1.0 || abs(p.y) > 1.0 || p.z < -1.0 || p.z > 1.0) discard;
+    fragColor = uColor * texture(uMainTex, p.xy * 0.5 + 0.5);
+#else
+    vec4 c = uColor;
+#ifdef TINT
+    c *= 2.0;
+#endif
+#ifdef FONT
+    c.a *= texture(uMainTex, vUV).a;
+#elif defined(TEXTURED)
+    c *= texture(uMainTex, vUV);
+#endif
+#ifdef VERTEX_COLOR
+    c *= vColor;
+#endif
+#ifdef LIT
+#ifdef VERTEX_LIGHT
+    c.rgb *= vLight;
+#else
+    float lambert = max(dot(normalize(vNormal), uToSun), 0.0);
+    float lit = 1.0;
+#ifdef SHADOWS
+    vec3 s = vShadow.xyz / vShadow.w;
+    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+        float sum = 0.0;
+        for (int i = -1; i <= 1; i += 2)
+            for (int j = -1; j <= 1; j += 2)
+                sum += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * 0.5 * uShadowTexel, s.z));
+        lit = mix(1.0, sum * 0.25, uShadowStrength);
+    }
+#endif
+    c.rgb *= uAmbient + uSunColor * lambert * lit;
+#endif
+#endif
+#ifdef REFLECTION
+    vec2 screenUV = vClip.xy / vClip.w * 0.5 + 0.5;
+    c.rgb = mix(c.rgb, texture(uReflectionTex, screenUV).rgb, uReflectionStrength);
+#endif
+#ifdef FOG
+    float f = 1.0;
+    if (uFogParams.x < 1.5) f = (uFogParams.w - vEyeDist) / max(uFogParams.w - uFogParams.z, 1e-4);
+    else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * vEyeDist);
+    else f = exp(-(uFogParams.y * vEyeDist) * (uFogParams.y * vEyeDist));
+    c.rgb = mix(uFogColor.rgb, c.rgb, clamp(f, 0.0, 1.0));
+#endif
+    fragColor = c;
+#endif
+}

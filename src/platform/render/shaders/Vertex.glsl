@@ -1,0 +1,57 @@
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aTangent;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform mat4 uNormalMat;
+uniform mat4 uShadowMat;
+uniform mat4 uProjector;
+uniform vec4 uMainST;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uShadowBias;
+uniform vec2 uScreen;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+out vec4 vShadow;
+out vec4 vProj;
+out vec4 vClip;
+out float vEyeDist;
+out vec3 vLight;
+void main() {
+#ifdef UI
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+#else
+    vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef SKYBOX
+    world = vec4(aPosition, 1.0);
+    vec4 clip = uViewProj * vec4(aPosition, 0.0);
+    gl_Position = clip.xyww;
+#else
+    gl_Position = uViewProj * world;
+#endif
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(uNormalMat) * aNormal);
+    vColor = aColor;
+    vUV = aUV * uMainST.xy + uMainST.zw;
+    vClip = gl_Position;
+    vEyeDist = length((uView * world).xyz);
+#ifdef SHADOWS
+    vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowBias, 1.0);
+#endif
+#ifdef PROJECTOR
+    vProj = uProjector * world;
+#endif
+#ifdef VERTEX_LIGHT
+    vLight = uAmbient + uSunColor * max(dot(vNormal, uToSun), 0.0);
+#endif
+#endif
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace leanline {
+
+// A floating name tag or pointer marker that follows a racer, found on the
+// marker made from its template. To be implemented by the racer name and
+// pointer components (race_ui) when they arrive.
+class RacerMarkerSeam {
+public:
+    virtual ~RacerMarkerSeam() = default;
+    virtual void SetTarget(engine::GameObject* racer) = 0;
+    // Name tags read the racer's name here; pointers need nothing.
+    virtual void Initialize() {}
+};
+
+}

@@ -1,0 +1,22 @@
+#include "vehicle/VehicleComponents.h"
+
+#include "race/RegisterComponent.h"
+#include "vehicle/Motorbike_Controller.h"
+#include "vehicle/NitroManager.h"
+#include "vehicle/Skidmark.h"
+#include "vehicle/SurfaceManager.h"
+#include "vehicle/VehicleNitro.h"
+#include "vehicle/Wheels.h"
+
+namespace leanline {
+
+void RegisterVehicleComponents() {
+    RegisterComponent<Motorbike_Controller>();
+    RegisterComponent<Wheels>();
+    RegisterComponent<SurfaceManager>();
+    RegisterComponent<Skidmark>();
+    RegisterComponent<NitroManager>();
+    RegisterComponent<VehicleNitro>();
+}
+
+}

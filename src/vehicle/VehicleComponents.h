@@ -1,0 +1,8 @@
+#pragma once
+
+namespace leanline {
+
+// Registers the vehicle's components under their scene-file names.
+void RegisterVehicleComponents();
+
+}

@@ -1,0 +1,79 @@
+// Every seam (an interface from a lower subsystem to a higher one) is
+// implemented by the real component of the subsystem it reaches, and that
+// component is made by the registry under the one name it declares.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "app/GameComponents.h"
+#include "camera/CameraManager.h"
+#include "camera/PlayerCamera.h"
+#include "control/ChaseCameraSeam.h"
+#include "control/OpponentControl.h"
+#include "control/PlayerControl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ComponentRegistry.h"
+#include "race/RaceCameraSeam.h"
+#include "race/RaceDriftInfoSeam.h"
+#include "race/RaceStandingsSeam.h"
+#include "race/RaceUISeam.h"
+#include "race/RacerDriverSeam.h"
+#include "race/RacerVehicleSeam.h"
+#include "race_ui/RaceUI.h"
+#include "support/TestWorld.h"
+#include "vehicle/Motorbike_Controller.h"
+
+namespace leanline {
+namespace {
+
+static_assert(std::is_base_of_v<RaceUISeam, RaceUI>);
+static_assert(std::is_base_of_v<RaceStandingsSeam, RaceUI>);
+static_assert(std::is_base_of_v<RaceDriftInfoSeam, RaceUI>);
+static_assert(std::is_base_of_v<RaceCameraSeam, CameraManager>);
+static_assert(std::is_base_of_v<RacerVehicleSeam, Motorbike_Controller>);
+static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
+static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
+static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
+
+// The component the registry makes under `T::kTypeName` is a T and answers to
+// the seam.
+template <class T, class Seam>
+void ExpectRegisteredAs(engine::GameObject& go) {
+    SCOPED_TRACE(T::kTypeName);
+    engine::Component* made = go.AddComponent(T::kTypeName);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<T*>(made), nullptr);
+    EXPECT_NE(dynamic_cast<Seam*>(made), nullptr);
+}
+
+TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
+    engine::test::TestWorld world;
+    RegisterGameComponents();
+    ExpectRegisteredAs<RaceUI, RaceUISeam>(*world.Create("UI"));
+    ExpectRegisteredAs<CameraManager, RaceCameraSeam>(*world.Create("Cameras"));
+    ExpectRegisteredAs<Motorbike_Controller, RacerVehicleSeam>(*world.Create("Bike"));
+    ExpectRegisteredAs<PlayerControl, RacerDriverSeam>(*world.Create("Rider"));
+    ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
+    ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
+}
+
+// The race gives a racer a driver of either kind through the maker the control
+// subsystem registers, and finds it again by its kind.
+TEST(SeamImplementersTest, TheRaceMakesAndFindsDriversByKind) {
+    engine::test::TestWorld world;
+    RegisterGameComponents();
+    engine::GameObject* racer = world.Create("Racer");
+    EXPECT_EQ(RacerDriverSeam::Find(*racer, RacerDriverKind::Player), nullptr);
+    RacerDriverSeam* player = RacerDriverSeam::Add(*racer, RacerDriverKind::Player);
+    RacerDriverSeam* computer = RacerDriverSeam::Add(*racer, RacerDriverKind::Computer);
+    EXPECT_NE(dynamic_cast<PlayerControl*>(player), nullptr);
+    EXPECT_NE(dynamic_cast<OpponentControl*>(computer), nullptr);
+    EXPECT_EQ(RacerDriverSeam::Find(*racer, RacerDriverKind::Player), player);
+    EXPECT_EQ(RacerDriverSeam::Find(*racer, RacerDriverKind::Computer), computer);
+    computer->SetDriving(false);
+    EXPECT_FALSE(racer->GetComponent<OpponentControl>()->enabled());
+}
+
+}
+}

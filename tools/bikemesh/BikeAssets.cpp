@@ -1,0 +1,30 @@
+#include "BikeAssets.h"
+
+#include <utility>
+
+#include "BikeDesign.h"
+#include "BikeTemplate.h"
+
+namespace leanline::bikemesh {
+
+std::vector<BikeAssetFile> BuildBikeAssets() {
+    std::vector<BikeAssetFile> files;
+    const std::filesystem::path meshes = "meshes", prefabs = "prefabs";
+    const std::pair<BikeDesign, BikeTuning> bikes[] = {
+        {BikeDesign::Sport(), BikeTuning::Sport()}, {BikeDesign::Tourer(), BikeTuning::Tourer()}};
+    for (const auto& [design, tuning] : bikes) {
+        for (const auto& [name, mesh] : BuildBikeMeshes(design))
+            files.push_back({meshes / (name + ".json"), mesh.ToJson()});
+        for (bool player : {true, false}) {
+            const std::string name = design.name + (player ? "_Player" : "_Opponent");
+            files.push_back({prefabs / (name + ".json"),
+                             BuildBikeTemplate(design, tuning, player).ToJson() + "\n"});
+        }
+    }
+    files.push_back({prefabs / "SkidSmoke.json", BuildSkidParticle(false).ToJson() + "\n"});
+    files.push_back({prefabs / "SkidDust.json", BuildSkidParticle(true).ToJson() + "\n"});
+    files.push_back({prefabs / "TrackSurfaces.json", BuildTrackSurfaces().ToJson() + "\n"});
+    return files;
+}
+
+}
