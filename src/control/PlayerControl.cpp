@@ -79,6 +79,14 @@ bool PlayerControl::TouchPanelHeld() const {
            (m.nitro && m.nitro->buttonPressed);
 }
 
+namespace {
+// While the pause panel is up the keys that also press its buttons (Enter on
+// the selected one) belong to the panel: no respawn, no camera switch.
+bool PausePanelUp() {
+    return RaceManager::instance && RaceManager::instance->_raceState == RaceState::Paused;
+}
+}
+
 void PlayerControl::KeyboardControl() {
     const KeyboardInput& k = InputManager::instance->keyboardInput;
     // The touch panel shows on the desktop too; while the mouse holds one of
@@ -91,8 +99,9 @@ void PlayerControl::KeyboardControl() {
             Input::GetAxis(k.verticalAxis), Input::GetAxis(k.horizontalAxis),
             Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey), autoAcceleration));
     }
+    const bool paused = PausePanelUp();
     if (ChaseCameraSeam* cam = camera()) {
-        if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
+        if (Input::GetKeyDown(k.switchCamera) && !paused) cam->SwitchCameras();
         const bool left = Input::GetKey(k.cameraLookLEFT);
         const bool right = Input::GetKey(k.cameraLookRIGHT);
         cam->SetLook(left, right,
@@ -101,7 +110,7 @@ void PlayerControl::KeyboardControl() {
         cam->SetOrbit(Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
     }
     if (Input::GetKeyDown(k.pauseKey) && RaceManager::instance) RaceManager::instance->PauseRace();
-    if (Input::GetKeyDown(k.respawnKey)) Respawn();
+    if (Input::GetKeyDown(k.respawnKey) && !paused) Respawn();
 }
 
 void PlayerControl::PadControl() {
@@ -109,8 +118,9 @@ void PlayerControl::PadControl() {
     Send(PlayerDriveLaw::Pad(Input::GetAxis(x.verticalAxis), Input::GetAxis(x.negativeVerticalAxis),
                              Input::GetAxis(x.horizontalAxis), Input::GetButton(x.handbrakeButton),
                              Input::GetButton(x.nitroButton), autoAcceleration));
+    const bool paused = PausePanelUp();
     if (ChaseCameraSeam* cam = camera()) {
-        if (Input::GetButtonDown(x.switchCamera)) cam->SwitchCameras();
+        if (Input::GetButtonDown(x.switchCamera) && !paused) cam->SwitchCameras();
         const bool left = Input::GetButton(x.cameraLookLEFT);
         const bool right = Input::GetButton(x.cameraLookRIGHT);
         cam->SetLook(left, right,
@@ -121,7 +131,7 @@ void PlayerControl::PadControl() {
     if (Input::GetButtonDown(x.pauseButton) && RaceManager::instance)
         RaceManager::instance->PauseRace();
     // Held, the pad's respawn button asks again every frame.
-    if (Input::GetButton(x.respawnButton)) Respawn();
+    if (Input::GetButton(x.respawnButton) && !paused) Respawn();
 }
 
 void PlayerControl::MobileControl(MobileSteerType steerType) {

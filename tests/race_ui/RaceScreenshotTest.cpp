@@ -13,6 +13,7 @@
 
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
+#include "camera/PlayerCamera.h"
 #include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputUISource.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInputSource.h"
@@ -370,6 +372,48 @@ TEST_F(RaceScreenshotTest, NitroGaugesNameTheirKeysBesideTheDial) {
         InputController::XboxController;
     world->Step();
     EXPECT_EQ(text(tank + "/Label"), "NOS [A]");
+}
+
+// The keys that ride the bike never press on-screen buttons: arrows and Enter
+// while racing leave the race running and the camera as it was, and Enter on
+// the pause panel presses its button without respawning the bike.
+TEST_F(RaceScreenshotTest, RaceKeysNeverPressOnScreenButtons) {
+    // The window's way: the UI reads the same keyboard as the bike.
+    engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
+    LoadRacingRace();
+    StepIntoTheRace();
+    // Riding with the touch panel on screen too (a touch was seen).
+    engine::ScriptedInput::TouchDown(0, {5, 5});
+    world->Step();
+    engine::ScriptedInput::TouchUp(0);
+    world->Step();
+    auto* camera = GameObject::FindWithTag("MainCamera")->GetComponent<PlayerCamera>();
+    ASSERT_NE(camera, nullptr);
+    for (engine::KeyCode key : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow,
+                                engine::KeyCode::RightArrow, engine::KeyCode::DownArrow}) {
+        engine::ScriptedInput::PressKey(key);
+        // Frames, not game time: a pause would stop the clock.
+        for (int i = 0; i < 7; ++i)
+            world->Step();
+        engine::ScriptedInput::ReleaseKey(key);
+        engine::ScriptedInput::TapKey(engine::KeyCode::Return);
+        world->Step();
+        world->Step();
+        EXPECT_EQ(race()._raceState, RaceState::Racing) << "Enter opened a panel";
+        EXPECT_EQ(camera->cameraMode, CameraMode::Chase) << "Enter switched the camera";
+    }
+    Frame("race-keys");
+
+    race().PauseRace();
+    world->Step();
+    ASSERT_EQ(race()._raceState, RaceState::Paused);
+    GameObject* bike = GameObject::FindWithTag("Player");
+    const engine::Vector3 before = bike->transform()->position();
+    engine::ScriptedInput::TapKey(engine::KeyCode::Return);
+    world->Step();
+    world->Step();
+    EXPECT_LT(engine::Vector3::Distance(bike->transform()->position(), before), 0.01f)
+        << "Enter on the pause panel respawned the bike";
 }
 
 TEST_F(RaceScreenshotTest, PausePanelCoversTheRaceAndItsButtonsResumeAndExit) {
