@@ -18,11 +18,12 @@ struct CommandLine {
     std::string scene;              // start scene; empty: the game's first scene
     std::optional<double> seconds;  // simulated seconds to run, headless
     bool json = false;
+    bool verbose = false;  // diagnostics on the terminal, not only in the log file
     std::string dataDir;
     std::string screenshot;     // PNG path
     double screenshotAt = 0.0;  // seconds of game time
 
-    // Headless race.
+    // Race settings: a race in the window, or a headless one.
     std::string track;
     std::string raceType;
     std::optional<int> laps;
@@ -35,6 +36,8 @@ struct CommandLine {
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string* error);
     static std::string Usage();
+    // Any race setting given (track, race type, laps, opponents, difficulty, seed).
+    bool HasRaceFlags() const;
 };
 
 }

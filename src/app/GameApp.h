@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+struct WindowSettings;
+}
 
 namespace leanline {
 
@@ -10,6 +17,18 @@ namespace leanline {
 class GameApp {
 public:
     static int Run(const CommandLine& commandLine);
+
+    // The window with its GL drawing and UI, the input devices and the sound
+    // card (its libraries' chatter kept off the terminal unless `verbose`).
+    // False with the reason when no window can be made.
+    static bool AddDevices(engine::Engine& engine, const engine::WindowSettings& window,
+                           bool verbose, std::string* error);
+    // A windowed run up to its first frame: the devices, then the scene (the
+    // race the race flags ask for, else --scene or the first scene).
+    static bool StartInWindow(engine::Engine& engine, const CommandLine& commandLine,
+                              const engine::WindowSettings& window, std::string* error);
+    // DISPLAY or WAYLAND_DISPLAY is set: a window can be shown.
+    static bool HasDisplay();
 
     // The scene the game starts in when no --scene is given.
     // Until the career's menus exist, the game opens on a race; its exit leads to

@@ -16,6 +16,7 @@ struct Sink {
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
     std::vector<LogCapture*> captures;
 };
 
@@ -61,7 +62,7 @@ void Debug::Write(LogLevel level, std::string_view message) {
     for (LogCapture* capture : sink.captures) {
         capture->lines_.push_back({level, std::string(message)});
     }
-    if (sink.echo || level == LogLevel::Error) {
+    if ((sink.echo && level >= sink.echoLevel) || level == LogLevel::Error) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (sink.file != nullptr) {
@@ -114,6 +115,12 @@ void Debug::SetEchoToStderr(bool echo) {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     sink.echo = echo;
+}
+
+void Debug::SetEchoLevel(LogLevel lowest) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.mutex);
+    sink.echoLevel = lowest;
 }
 
 bool Debug::echoToStderr() {
