@@ -8,10 +8,13 @@
 #include "control/MobileControlManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "race/RaceManager.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 #include "race/Statistics.h"
 #include "vehicle/Motorbike_Controller.h"
 
@@ -70,6 +73,40 @@ void PlayerControl::Update() {
     } else {
         MobileControl();
     }
+    WatchForJam(engine::Time::deltaTime());
+}
+
+void PlayerControl::WatchForJam(float dt) {
+    RaceManager* race = RaceManager::instance.get();
+    Motorbike_Controller* bike = bike_controller.get();
+    if (!race || !bike || !race->raceStarted || race->_raceState != RaceState::Racing) {
+        stuck_.Reset();
+        return;
+    }
+    const bool riding = bike->motorInput > 0.1f || bike->brakeInput > 0.1f;
+    switch (stuck_.Step(dt, bike->currentSpeed, riding)) {
+        case StuckPrompt::Event::Prompt:
+            if (RaceUISeam* ui = FindRacePartner<RaceUISeam>())
+                ui->ShowRaceInfo(StuckHint(),
+                                 StuckPrompt::kRespawnAfter - StuckPrompt::kPromptAfter,
+                                 engine::Color(1.0f, 0.84f, 0.22f, 1.0f));
+            break;
+        case StuckPrompt::Event::Respawn:
+            Respawn();
+            break;
+        case StuckPrompt::Event::None:
+            break;
+    }
+}
+
+std::string PlayerControl::StuckHint() const {
+    std::string control = "RESET";
+    if (inputType == InputTypes::Desktop && InputManager::instance) {
+        control = inputController == InputController::Keyboard
+                      ? engine::KeyDisplayName(InputManager::instance->keyboardInput.respawnKey)
+                      : InputManager::instance->xboxControllerInput.respawnButton;
+    }
+    return "Stuck? Press " + control + " to get back on the track";
 }
 
 bool PlayerControl::TouchPanelHeld() const {
@@ -166,6 +203,7 @@ void PlayerControl::SendInputs(float accel, float brake, float steer, float hand
 }
 
 void PlayerControl::Respawn() {
+    stuck_.Reset();
     if (!RaceManager::instance) return;
     Statistics* stats = GetComponent<Statistics>();
     RaceManager::instance->RespawnRacer(*gameObject(),

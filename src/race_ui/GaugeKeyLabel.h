@@ -41,8 +41,6 @@ public:
 
     // The label as it reads now.
     std::string Current();
-    // A key as printed on the keyboard: "LeftShift" reads "LEFT SHIFT".
-    static std::string KeyName(engine::KeyCode key);
 
 private:
     // Looked up once: searching the scene every frame would cost a headless race.

@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 
+#include <string>
 #include <vector>
 
 #include "camera/PlayerCamera.h"
@@ -17,6 +18,7 @@
 #include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
 #include "race/RaceRulesStandIn.h"
+#include "race/RaceUISeam.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -209,6 +211,38 @@ TEST_F(PlayerControlTest, PadRespawnWhileHeldKeyOncePerPress) {
     const int before = rules.respawns;
     world.StepFrames(10);
     EXPECT_EQ(rules.respawns - before, 10);
+}
+
+// Shows the race messages the player's controls send.
+class MessageLog : public engine::Behaviour, public RaceUISeam {
+public:
+    std::vector<std::string> messages;
+    void UpdateUIPanels() override {}
+    void SetCountDownText(const std::string&) override {}
+    void DisableRacePanelChildren() override {}
+    void SetFinishedText(const std::string&) override {}
+    void ShowRaceInfo(const std::string& info, float, const engine::Color&) override {
+        messages.push_back(info);
+    }
+    void SetRewardText(const std::string&, const std::string&, const std::string&) override {}
+    engine::Routine ScreenFadeOut(float) override { co_return; }
+};
+
+// Full throttle against a wall, going nowhere: the race says how to get out,
+// and a few seconds later puts the bike back on the track by itself.
+TEST_F(PlayerControlTest, AStuckPlayerIsPromptedThenRespawned) {
+    Rider(InputTypes::Desktop);
+    auto* ui = world.Create("Race UI")->AddComponent<MessageLog>();
+    RaceManager::instance->raceStarted = true;
+    RaceManager::instance->_raceState = RaceState::Racing;
+    Hold(KeyCode::UpArrow, 3.5);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0], "Stuck? Press RETURN to get back on the track");
+    EXPECT_EQ(rules.respawns, 0);
+    world.StepSeconds(7.0);
+    EXPECT_EQ(rules.respawns, 1);
+    EXPECT_EQ(ui->messages.size(), 1u);
+    ScriptedInput::ReleaseKey(KeyCode::UpArrow);
 }
 
 TEST_F(PlayerControlTest, NoBindingTableDisablesTheControls) {
