@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "platform/core/Application.h"
-#include "platform/core/DataValue.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
 #include "platform/data/PlayerPrefs.h"
 #include "race/RaceTestSupport.h"
