@@ -110,11 +110,18 @@ public:
         int file = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (file < 0) return;
         saved_ = ::dup(STDERR_FILENO);
-        if (saved_ >= 0) ::dup2(file, STDERR_FILENO);
+        if (saved_ >= 0) {
+            ::dup2(file, STDERR_FILENO);
+            // The game's own warnings still reach the terminal.
+            terminal_ = ::fdopen(::dup(saved_), "w");
+            engine::Debug::SetEchoStream(terminal_);
+        }
         ::close(file);
     }
     ~StderrToLog() {
         if (saved_ < 0) return;
+        engine::Debug::SetEchoStream(nullptr);
+        if (terminal_) std::fclose(terminal_);
         std::fflush(stderr);
         ::dup2(saved_, STDERR_FILENO);
         ::close(saved_);
@@ -124,6 +131,7 @@ public:
 
 private:
     int saved_ = -1;
+    std::FILE* terminal_ = nullptr;
 };
 
 // Real time between frames// Real time between frames, with the frame-rate cap when one is set

@@ -17,6 +17,7 @@ struct Sink {
     std::filesystem::path filePath;
     bool echo = true;
     LogLevel echoLevel = LogLevel::Info;
+    std::FILE* echoStream = nullptr;  // stderr when null
     std::vector<LogCapture*> captures;
 };
 
@@ -63,7 +64,9 @@ void Debug::Write(LogLevel level, std::string_view message) {
         capture->lines_.push_back({level, std::string(message)});
     }
     if ((sink.echo && level >= sink.echoLevel) || level == LogLevel::Error) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::FILE* out = sink.echoStream ? sink.echoStream : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        if (sink.echoStream) std::fflush(out);
     }
     if (sink.file != nullptr) {
         std::fwrite(line.data(), 1, line.size(), sink.file);
@@ -121,6 +124,12 @@ void Debug::SetEchoLevel(LogLevel lowest) {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     sink.echoLevel = lowest;
+}
+
+void Debug::SetEchoStream(std::FILE* stream) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.mutex);
+    sink.echoStream = stream;
 }
 
 bool Debug::echoToStderr() {

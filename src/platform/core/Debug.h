@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     // Lines below `lowest` go to the file (and captures) only: the game keeps
     // its diagnostics off the player's terminal, showing warnings and errors.
     static void SetEchoLevel(LogLevel lowest);
+    // Where the echo goes instead of stderr (null: stderr again), for the
+    // moments the process's stderr is pointed elsewhere.
+    static void SetEchoStream(std::FILE* stream);
 };
 
 // Records every line logged while it lives (from any thread). Captures nest: each
