@@ -47,6 +47,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.fullscreen = true;
         } else if (a == "--json") {
             cl.json = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT");
             auto x = v.find('x');
@@ -108,6 +110,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     return cl;
 }
 
+bool CommandLine::HasRaceFlags() const {
+    return !track.empty() || !raceType.empty() || laps || opponents || !difficulty.empty() || seed;
+}
+
 std::string CommandLine::Usage() {
     return R"(Usage: leanline [options]
 
@@ -116,10 +122,10 @@ std::string CommandLine::Usage() {
   --scene NAME                start in this scene instead of the first one
   --headless                  no window and no sound; runs at a fixed frame time
   --seconds T                 with --headless: stop after T simulated seconds
-  --track SCENE               headless race: the track scene
+  --track SCENE               race on this track (in the window, or headless)
   --race-type NAME            Circuit, LapKnockout, TimeTrial, SpeedTrap,
                               Checkpoints, Elimination or Drift
-  --laps N  --opponents N     race settings
+  --laps N  --opponents N     race settings (opponents up to the track's grid)
   --difficulty NAME           Easy, Medium or Hard
   --seed N                    random seed (same seed, same race)
   --json                      print the race results as JSON
@@ -129,6 +135,7 @@ std::string CommandLine::Usage() {
   --data-dir DIR              where preferences, the career file and the log live
   --ad-service URL            the ad configuration service (https, or http on
                               127.0.0.1); "" for none; default: assets/config/ads.json
+  --verbose                   show the game's diagnostic lines on the terminal too
   --help                      this text
 )";
 }

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string scene;              // start scene; empty: the game's first scene
     std::optional<double> seconds;  // simulated seconds to run, headless
     bool json = false;
+    bool verbose = false;  // diagnostics on the terminal, not only in the log file
     std::string dataDir;
     std::optional<std::string> adService;  // ad configuration service; overrides the setting
     std::string screenshot;                // PNG path
@@ -25,7 +26,7 @@ struct CommandLine {
     std::string replay;                    // a replay file to watch
     double screenshotAt = 0.0;             // seconds of game time
 
-    // Headless race.
+    // Race settings: a race in the window, or a headless one.
     std::string track;
     std::string raceType;
     std::optional<int> laps;
@@ -38,6 +39,8 @@ struct CommandLine {
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string* error);
     static std::string Usage();
+    // Any race setting given (track, race type, laps, opponents, difficulty, seed).
+    bool HasRaceFlags() const;
 };
 
 }

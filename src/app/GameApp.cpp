@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,33 +120,44 @@ bool AddScreenshotDrawing(engine::Engine& engine, const CommandLine& cl, std::st
     return true;
 }
 
-// The window, its GL drawing with the UI over it, the sound card and the input
-// devices. False with the reason when no window can be made.
-bool AddDevices(engine::Engine& engine, const CommandLine& cl, std::string* error) {
-    engine::Graphics::Settings settings;
-    settings.window.width = cl.width;
-    settings.window.height = cl.height;
-    settings.window.fullscreen = cl.fullscreen;
-    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, error);
-    if (!graphics) return false;
-    // The window pumps its events in the drawing module's BeginFrame; input
-    // comes after it so that the frame sees them.
-    engine::Graphics* g = engine.AddModule(std::move(graphics));
-    engine::InputSystem* input = engine.AddModule(std::make_unique<engine::InputSystem>());
-    input->EnableSdlDevices();
-    g->window()->AddEventListener([input](const void* event) { input->HandleSdlEvent(event); });
-    g->window()->AddFocusListener([input](bool focused) {
-        if (!focused) input->ReleaseAll();
-    });
-    AddUIOverlay(*g);
-    // Buttons and panels read the mouse, fingers, keys and pad through the input module.
-    engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
-    engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
-    return true;
-}
+// While it lives, what C libraries print on stderr (ALSA's complaints on a
+// machine without a sound card, OpenAL Soft's notes) goes to the log file
+// instead of the player's terminal.
+class StderrToLog {
+public:
+    StderrToLog() {
+        const std::filesystem::path log = engine::Debug::logFilePath();
+        if (log.empty()) return;
+        std::fflush(stderr);
+        int file = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) {
+            ::dup2(file, STDERR_FILENO);
+            // The game's own warnings still reach the terminal.
+            terminal_ = ::fdopen(::dup(saved_), "w");
+            engine::Debug::SetEchoStream(terminal_);
+        }
+        ::close(file);
+    }
+    ~StderrToLog() {
+        if (saved_ < 0) return;
+        engine::Debug::SetEchoStream(nullptr);
+        if (terminal_) std::fclose(terminal_);
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StderrToLog(const StderrToLog&) = delete;
+    StderrToLog& operator=(const StderrToLog&) = delete;
 
-// Real time between frames, with the frame-rate cap when one is set (vsync
-// paces the loop otherwise).
+private:
+    int saved_ = -1;
+    std::FILE* terminal_ = nullptr;
+};
+
+// Real time between frames// Real time between frames, with the frame-rate cap when one is set
+// (vsync paces the loop otherwise).
 int RunWindowed(engine::Engine& engine) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -168,31 +182,101 @@ int RunHeadless(engine::Engine& engine, double seconds) {
 
 }
 
+bool GameApp::AddDevices(engine::Engine& engine, const engine::WindowSettings& window, bool verbose,
+                         std::string* error) {
+    engine::Graphics::Settings settings;
+    settings.window = window;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(settings, error);
+    if (!graphics) return false;
+    // The window pumps its events in the drawing module's BeginFrame; input
+    // comes after it so that the frame sees them.
+    engine::Graphics* g = engine.AddModule(std::move(graphics));
+    engine::InputSystem* input = engine.AddModule(std::make_unique<engine::InputSystem>());
+    input->EnableSdlDevices();
+    g->window()->AddEventListener([input](const void* event) { input->HandleSdlEvent(event); });
+    g->window()->AddFocusListener([input](bool focused) {
+        if (!focused) input->ReleaseAll();
+    });
+    AddUIOverlay(*g);
+    // Buttons and panels read the mouse, fingers, keys and pad through the input module.
+    engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
+    std::optional<StderrToLog> quiet;
+    if (!verbose) quiet.emplace();
+    engine.AddModule(std::make_unique<engine::AudioSystem>(engine::AudioBackend::OpenAL));
+    return true;
+}
+
+bool GameApp::StartInWindow(engine::Engine& engine, const CommandLine& cl,
+                            const engine::WindowSettings& window, std::string* error) {
+    // The sound card, the window and the input first: the scene's sources and
+    // listeners join the modules there are when they wake, and one woken
+    // without them would play to a silent stand-in.
+    if (!AddDevices(engine, window, cl.verbose, error)) return false;
+    return LoadFirstScene(cl, error);
+}
+
+bool GameApp::LoadFirstScene(const CommandLine& cl, std::string* error) {
+    if (cl.HasRaceFlags()) return HeadlessRace::LoadTrack(HeadlessRace::FromCommandLine(cl), error);
+    // A replay file opens the track it was recorded on.
+    if (!cl.replay.empty()) return ReplayViewer::Open(cl.replay, error);
+    std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
+    std::string why;
+    if (engine::SceneManager::LoadSceneNow(scene, &why)) return true;
+    if (error) *error = "cannot start scene " + scene + ": " + why;
+    return false;
+}
+
+bool GameApp::HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
 int GameApp::Run(const CommandLine& cl) {
     if (cl.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    // A headless run without a scene is a race: the README's run command on a
-    // machine without a display shows a race's results.
-    const bool race = !cl.track.empty() || !cl.raceType.empty() ||
-                      (cl.headless && cl.scene.empty() && cl.replay.empty());
+    const bool screenshot = !cl.screenshot.empty();
+    const bool display = HasDisplay();
+    if (!cl.headless && !screenshot && !display && (!cl.scene.empty() || !cl.replay.empty())) {
+        std::fprintf(stderr,
+                     "leanline: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                     "unset); run the scene with --headless\n");
+        return 1;
+    }
+    // A headless race: asked for, or the README's run command on a machine
+    // without a display, which shows a race's results.
+    const bool headlessRace =
+        (cl.headless && ((cl.scene.empty() && cl.replay.empty()) || cl.HasRaceFlags())) ||
+        (!cl.headless && !screenshot && !display && cl.replay.empty());
+    if (!cl.headless && !screenshot && !display)
+        std::fprintf(stderr, "leanline: no display; riding a headless race instead\n");
     std::string error;
-    if (race && !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
+    if ((headlessRace || cl.HasRaceFlags()) &&
+        !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
         std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());
         return 1;
     }
     std::optional<TemporaryDataFolder> temporary;
     std::string dataDir = cl.dataDir;
-    if (race && dataDir.empty()) {
+    if (headlessRace && dataDir.empty()) {
         temporary.emplace();
         dataDir = temporary->path.string();
     }
     if (!PrepareDataFolder(dataDir)) return 1;
+    // The terminal shows warnings, errors and the results; the game's own
+    // diagnostics are in the log file, whose place is said once.
+    engine::Debug::SetEchoLevel(cl.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    if (!temporary && !cl.verbose)
+        std::fprintf(stderr, "leanline: log in %s\n", engine::Debug::logFilePath().c_str());
+    if (!cl.verbose && !std::getenv("ALSOFT_LOGFILE"))
+        setenv("ALSOFT_LOGFILE", (engine::Application::persistentDataPath() / "openal.log").c_str(),
+               1);
     engine::RegisterPlatformComponents();
     RegisterGameComponents();
     // Races never ask the ad service: only the game's own scenes do.
-    if (!race && !ConfigureAdService(cl)) {
+    if (!headlessRace && !ConfigureAdService(cl)) {
         engine::PlayerPrefs::Close();
         engine::Debug::CloseLogFile();
         return 2;
@@ -201,37 +285,37 @@ int GameApp::Run(const CommandLine& cl) {
     int status = 0;
     {
         engine::Engine engine;
-        if (race) {
+        if (headlessRace) {
             status = RunRace(cl);
-            engine::PlayerPrefs::Close();
-            engine::Debug::CloseLogFile();
-            return status;
-        }
-        std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-        // A replay file opens the track it was recorded on.
-        const bool opened = cl.replay.empty() ? engine::SceneManager::LoadSceneNow(scene, &error)
-                                              : ReplayViewer::Open(cl.replay, &error);
-        if (!opened) {
-            if (cl.replay.empty())
-                std::fprintf(stderr, "leanline: cannot start scene %s: %s\n", scene.c_str(),
-                             error.c_str());
-            else
-                std::fprintf(stderr, "leanline: %s\n", error.c_str());
-            status = 1;
-        } else if (!cl.screenshot.empty()) {
-            if (!AddScreenshotDrawing(engine, cl, &error) ||
-                !engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error, cl.width,
-                                           cl.height)) {
+        } else if (screenshot) {
+            const bool loaded = LoadFirstScene(cl, &error);
+            if (!loaded) {
+                std::fprintf(stderr, "leanline: cannot start: %s\n", error.c_str());
+                status = 1;
+            } else if (!AddScreenshotDrawing(engine, cl, &error) ||
+                       !engine::CaptureScreenshot(engine, cl.screenshot, cl.screenshotAt, &error,
+                                                  cl.width, cl.height)) {
                 std::fprintf(stderr, "leanline: no screenshot: %s\n", error.c_str());
                 status = 1;
             }
         } else if (cl.headless) {
-            status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
-        } else if (!AddDevices(engine, cl, &error)) {
-            std::fprintf(stderr, "leanline: no window (%s); running without one\n", error.c_str());
-            status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+            if (!LoadFirstScene(cl, &error)) {
+                std::fprintf(stderr, "leanline: cannot start: %s\n", error.c_str());
+                status = 1;
+            } else {
+                status = RunHeadless(engine, cl.seconds.value_or(kDefaultHeadlessSeconds));
+            }
         } else {
-            status = RunWindowed(engine);
+            engine::WindowSettings window;
+            window.width = cl.width;
+            window.height = cl.height;
+            window.fullscreen = cl.fullscreen;
+            if (!StartInWindow(engine, cl, window, &error)) {
+                std::fprintf(stderr, "leanline: %s\n", error.c_str());
+                status = 1;
+            } else {
+                status = RunWindowed(engine);
+            }
         }
     }
     engine::PlayerPrefs::Close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -116,7 +117,7 @@ void HeadlessRace::WritePreferences(const Settings& s) {
     PlayerPrefs::Save();
 }
 
-bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
+bool HeadlessRace::LoadTrack(const Settings& s, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -124,8 +125,6 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     if (!Validate(s, error)) return false;
     WritePreferences(s);
     engine::Random::InitState(s.seed);
-    const double start = engine::Time::time();
-
     std::string loadError;
     bool loaded = engine::SceneManager::LoadSceneNow(
         s.track, &loadError, [](const std::vector<engine::GameObject*>& roots) {
@@ -147,6 +146,16 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     // devices attached; a track scene without them gets the defaults.
     if (!InputManager::instance)
         engine::GameObject::Create("Input Manager")->AddComponent<InputManager>();
+    return true;
+}
+
+bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    const double start = engine::Time::time();
+    if (!LoadTrack(s, error)) return false;
 
     engine::Engine& engine = *engine::Engine::current();
     // Placement happens before the first frame; a race without a player
@@ -188,7 +197,8 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
     result.track = s.track;
     result.raceType = s.raceType;
     result.outcome = outcome;
-    result.simulatedSeconds = elapsed();
+    // Whole milliseconds: frame times add up with binary rounding (0.02 s each).
+    result.simulatedSeconds = std::round(elapsed() * 1000.0) / 1000.0;
     result.playerRank = race ? (race->raceCompleted ? race->playerRank : 0) : 0;
     std::vector<Statistics*> racers = RaceManager::AllRacers();
     // Racers still in the race first, by place; then the knocked-out ones.
@@ -212,7 +222,10 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         row.speedRecord = r->speedRecord;
         if (auto* drift = r->GetComponent<DriftPointController>())
             row.driftPoints = drift->totalDriftPoints;
-        if (row.isPlayer && result.playerRank == 0 && !r->knockedOut) result.playerRank = r->rank;
+        // A player still racing has its place in the race; a knocked-out one the
+        // place it is listed at, behind everyone still in.
+        if (row.isPlayer && result.playerRank == 0)
+            result.playerRank = r->knockedOut ? row.place : r->rank;
         result.racers.push_back(std::move(row));
     }
     return true;

@@ -59,6 +59,10 @@ public:
     static bool Validate(const Settings& settings, std::string* error);
     // Writes the settings into the preferences store under the menu's keys.
     static void WritePreferences(const Settings& settings);
+    // Loads the track for these settings (written to the preferences, the seed
+    // set, the race manager told to read them); the devices, when any, must be
+    // in place first. False with a reason when the race cannot start.
+    static bool LoadTrack(const Settings& settings, std::string* error);
     // Runs the race in the current engine; false with a reason when it cannot start.
     static bool Run(const Settings& settings, Result& result, std::string* error);
 

@@ -1,5 +1,7 @@
 #include "camera/PlayerCamera.h"
 
+#include <cmath>
+
 #include "camera/CameraManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -107,6 +109,23 @@ void PlayerCamera::LateUpdate() {
             FirstPerson(dt);
             break;
     }
+    // Only while this camera draws: another camera must see every racer.
+    auto* camera = GetComponent<engine::Camera>();
+    if (camera && camera->enabled())
+        closeRacers.Update(transform()->position(), target.get());
+    else
+        closeRacers.ShowAll();
+}
+
+void PlayerCamera::OnDisable() {
+    closeRacers.ShowAll();
+}
+
+Quaternion PlayerCamera::Levelled(const Quaternion& mountRotation) {
+    Vector3 forward = mountRotation * Vector3::forward;
+    // Looking (nearly) straight up or down there is no horizon to keep.
+    if (std::fabs(forward.y) > 0.99f) return mountRotation;
+    return Quaternion::LookRotation(forward, Vector3::up);
 }
 
 void PlayerCamera::Chase(float dt) {
@@ -141,7 +160,7 @@ void PlayerCamera::FixedView() {
     engine::GameObject* mount = fixedCamPosition[static_cast<size_t>(index)].get();
     if (!mount) return;
     transform()->SetPositionAndRotation(mount->transform()->position(),
-                                        mount->transform()->rotation());
+                                        Levelled(mount->transform()->rotation()));
 }
 
 void PlayerCamera::FirstPerson(float dt) {
@@ -165,7 +184,7 @@ void PlayerCamera::FirstPerson(float dt) {
     x = ClampAngle(x, xMinLimit, xMaxLimit);
     engine::Transform* m = mount->transform();
     transform()->SetPositionAndRotation(m->position(),
-                                        m->rotation() * Quaternion::Euler(y, x, 0.0f));
+                                        Levelled(m->rotation()) * Quaternion::Euler(y, x, 0.0f));
 }
 
 }

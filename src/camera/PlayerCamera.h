@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "camera/CloseRacerHider.h"
 #include "control/ChaseCameraSeam.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -70,6 +71,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     void SwitchCameras() override;
 
@@ -90,6 +92,13 @@ public:
     void Chase(float dt);
     void FixedView();
     void FirstPerson(float dt);
+
+    // A mount's rotation with its roll taken out: the bike leans into a bend,
+    // the view from it keeps the horizon level (heading and pitch follow).
+    static engine::Quaternion Levelled(const engine::Quaternion& mountRotation);
+
+    // Other racers too close to this camera to be drawn (see CloseRacerHider).
+    CloseRacerHider closeRacers;
 };
 
 }

@@ -6,11 +6,14 @@
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
 #include "control/UIButton.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "race/PreferenceKeys.h"
 #include "race/RaceManager.h"
 #include "race/RacePartners.h"
@@ -20,12 +23,29 @@ namespace leanline {
 
 namespace {
 constexpr std::string_view kControlTypeKey = PreferenceKeys::MobileControlType.name;
+constexpr std::string_view kShowKey = PreferenceKeys::TouchControls.name;
+
+bool TouchScreenFirst() {
+    const std::string& platform = engine::Application::platform();
+    return platform == "Android" || platform == "IPhonePlayer";
+}
+
+// Keys or pad buttons pressed this frame, or a stick or trigger pushed. Mouse
+// buttons do not count: a touch screen reports every tap as a click too.
+bool KeysOrPadUsed(const PlayerControl* control) {
+    bool mouse = false;
+    for (int button = 0; button < 5; ++button)
+        mouse = mouse || engine::Input::GetMouseButtonDown(button);
+    if (engine::Input::anyKeyDown() && !mouse) return true;
+    return control && control->DetectControllerInput();
+}
 }
 
 engine::Ref<MobileControlManager> MobileControlManager::instance;
 
 void MobileControlManager::Awake() {
     instance = this;
+    touchSwitch_ = TouchPanelSwitch(TouchScreenFirst());
     if (!engine::PlayerPrefs::HasKey(kControlTypeKey))
         engine::PlayerPrefs::SetString(kControlTypeKey, PreferenceKeys::MobileControlType.absent);
 }
@@ -43,6 +63,22 @@ void MobileControlManager::Start() {
     if (PlayerControl* control = playerControl.get())
         if (control->inputType != InputTypes::Desktop) UpdateControls(*control);
     SetMobileUiButtons();
+    // The buttons are wired with the panel shown; whether the canvas draws is
+    // decided from here on, frame by frame.
+    ShowCanvas(touchSwitch_.Update(
+        TouchPanelSwitch::FromPreference(engine::PlayerPrefs::GetString(kShowKey)), false, false));
+}
+
+void MobileControlManager::Update() {
+    const bool touched = engine::Input::touchCount() > 0;
+    ShowCanvas(touchSwitch_.Update(
+        TouchPanelSwitch::FromPreference(engine::PlayerPrefs::GetString(kShowKey)), touched,
+        !touched && KeysOrPadUsed(playerControl.get())));
+}
+
+void MobileControlManager::ShowCanvas(bool shown) {
+    if (auto* canvas = GetComponent<engine::ui::Canvas>())
+        if (canvas->enabled() != shown) canvas->SetEnabled(shown);
 }
 
 void MobileControlManager::UpdateControls(PlayerControl& control) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/TouchPanelSwitch.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
@@ -11,7 +12,8 @@ class PlayerControl;
 // The race scene's touch-control canvas: shows the touch-steering or the tilt
 // panel by the stored "MobileControlType" preference (touch by default) and
 // connects every active on-screen button beneath it to its role once, when
-// the scene starts.
+// the scene starts. The canvas itself shows only while touch is in use
+// (TouchPanelSwitch): a desktop player on keys or a pad never sees it.
 class MobileControlManager : public engine::Behaviour {
 public:
     // The name scene and template files give this component.
@@ -31,7 +33,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    bool touchControlsShown() const { return touchSwitch_.shown(); }
 
     // Shows the panel of the stored control type and sets the matching
     // steering source on `control`; an unknown type changes nothing.
@@ -39,6 +44,10 @@ public:
     // Wires the held buttons into the bindings and the click buttons to their
     // actions; buttons on inactive objects are left out.
     void SetMobileUiButtons();
+
+private:
+    void ShowCanvas(bool shown);
+    TouchPanelSwitch touchSwitch_;
 };
 
 }

@@ -8,11 +8,14 @@
 #include "control/MobileControlManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "race/PreferenceKeys.h"
 #include "race/RaceManager.h"
+#include "race/RacePartners.h"
+#include "race/RaceUISeam.h"
 #include "race/Statistics.h"
 #include "vehicle/Motorbike_Controller.h"
 
@@ -72,6 +75,40 @@ void PlayerControl::Update() {
     } else {
         MobileControl();
     }
+    WatchForJam(engine::Time::deltaTime());
+}
+
+void PlayerControl::WatchForJam(float dt) {
+    RaceManager* race = RaceManager::instance.get();
+    Motorbike_Controller* bike = bike_controller.get();
+    if (!race || !bike || !race->raceStarted || race->_raceState != RaceState::Racing) {
+        stuck_.Reset();
+        return;
+    }
+    const bool riding = bike->motorInput > 0.1f || bike->brakeInput > 0.1f;
+    switch (stuck_.Step(dt, bike->currentSpeed, riding)) {
+        case StuckPrompt::Event::Prompt:
+            if (RaceUISeam* ui = FindRacePartner<RaceUISeam>())
+                ui->ShowRaceInfo(StuckHint(),
+                                 StuckPrompt::kRespawnAfter - StuckPrompt::kPromptAfter,
+                                 engine::Color(1.0f, 0.84f, 0.22f, 1.0f));
+            break;
+        case StuckPrompt::Event::Respawn:
+            Respawn();
+            break;
+        case StuckPrompt::Event::None:
+            break;
+    }
+}
+
+std::string PlayerControl::StuckHint() const {
+    std::string control = "RESET";
+    if (inputType == InputTypes::Desktop && InputManager::instance) {
+        control = inputController == InputController::Keyboard
+                      ? engine::KeyDisplayName(InputManager::instance->keyboardInput.respawnKey)
+                      : InputManager::instance->xboxControllerInput.respawnButton;
+    }
+    return "Stuck? Press " + control + " to get back on the track";
 }
 
 bool PlayerControl::TouchPanelHeld() const {
@@ -79,6 +116,14 @@ bool PlayerControl::TouchPanelHeld() const {
     auto held = [](const engine::Ref<UIButton>& b) { return b && b->inputValue > 0.0f; };
     return held(m.accelerate) || held(m.brake) || held(m.steerLeft) || held(m.steerRight) ||
            (m.nitro && m.nitro->buttonPressed);
+}
+
+namespace {
+// While the pause panel is up the keys that also press its buttons (Enter on
+// the selected one) belong to the panel: no respawn, no camera switch.
+bool PausePanelUp() {
+    return RaceManager::instance && RaceManager::instance->_raceState == RaceState::Paused;
+}
 }
 
 void PlayerControl::KeyboardControl() {
@@ -93,8 +138,9 @@ void PlayerControl::KeyboardControl() {
             Input::GetAxis(k.verticalAxis), Input::GetAxis(k.horizontalAxis),
             Input::GetAxis(k.handbrakeAxis), Input::GetKey(k.nitroKey), autoAcceleration));
     }
+    const bool paused = PausePanelUp();
     if (ChaseCameraSeam* cam = camera()) {
-        if (Input::GetKeyDown(k.switchCamera)) cam->SwitchCameras();
+        if (Input::GetKeyDown(k.switchCamera) && !paused) cam->SwitchCameras();
         const bool left = Input::GetKey(k.cameraLookLEFT);
         const bool right = Input::GetKey(k.cameraLookRIGHT);
         cam->SetLook(left, right,
@@ -103,7 +149,7 @@ void PlayerControl::KeyboardControl() {
         cam->SetOrbit(Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
     }
     if (Input::GetKeyDown(k.pauseKey) && RaceManager::instance) RaceManager::instance->PauseRace();
-    if (Input::GetKeyDown(k.respawnKey)) Respawn();
+    if (Input::GetKeyDown(k.respawnKey) && !paused) Respawn();
 }
 
 void PlayerControl::PadControl() {
@@ -111,8 +157,9 @@ void PlayerControl::PadControl() {
     Send(PlayerDriveLaw::Pad(Input::GetAxis(x.verticalAxis), Input::GetAxis(x.negativeVerticalAxis),
                              Input::GetAxis(x.horizontalAxis), Input::GetButton(x.handbrakeButton),
                              Input::GetButton(x.nitroButton), autoAcceleration));
+    const bool paused = PausePanelUp();
     if (ChaseCameraSeam* cam = camera()) {
-        if (Input::GetButtonDown(x.switchCamera)) cam->SwitchCameras();
+        if (Input::GetButtonDown(x.switchCamera) && !paused) cam->SwitchCameras();
         const bool left = Input::GetButton(x.cameraLookLEFT);
         const bool right = Input::GetButton(x.cameraLookRIGHT);
         cam->SetLook(left, right,
@@ -123,7 +170,7 @@ void PlayerControl::PadControl() {
     if (Input::GetButtonDown(x.pauseButton) && RaceManager::instance)
         RaceManager::instance->PauseRace();
     // Held, the pad's respawn button asks again every frame.
-    if (Input::GetButton(x.respawnButton)) Respawn();
+    if (Input::GetButton(x.respawnButton) && !paused) Respawn();
 }
 
 void PlayerControl::MobileControl(MobileSteerType steerType) {
@@ -158,6 +205,7 @@ void PlayerControl::SendInputs(float accel, float brake, float steer, float hand
 }
 
 void PlayerControl::Respawn() {
+    stuck_.Reset();
     if (!RaceManager::instance) return;
     Statistics* stats = GetComponent<Statistics>();
     RaceManager::instance->RespawnRacer(*gameObject(),

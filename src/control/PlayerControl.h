@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "control/ChaseCameraSeam.h"
 #include "control/InputTypes.h"
 #include "control/PlayerDriveLaw.h"
+#include "control/StuckPrompt.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
@@ -64,6 +67,11 @@ private:
     // A drive button of the touch panel is held (with a finger, or the mouse
     // on the desktop).
     bool TouchPanelHeld() const;
+    // Riding into a wall at walking pace: a prompt, then the respawn.
+    void WatchForJam(float dt);
+    // "Stuck? Press RETURN ..." with the respawn control of the device in use.
+    std::string StuckHint() const;
+    StuckPrompt stuck_;
     void Send(const DriveRequest& request);
 };
 

@@ -57,6 +57,9 @@ inline constexpr PrefKey<float> MasterVolume{"MasterVolume", 1.0f};
 inline constexpr PrefKey<std::string_view> AutoAcceleration{"AutoAcceleration", ""};
 // "Touch" or "Tilt"; the mobile controls write "Touch" when absent.
 inline constexpr PrefKey<std::string_view> MobileControlType{"MobileControlType", "Touch"};
+// When the touch panel shows: "Always", "Never", or absent: once a touch was seen
+// (and until keys or a pad are used).
+inline constexpr PrefKey<std::string_view> TouchControls{"TouchControls", ""};
 // The race currency; absent: the starting amount, which is then stored.
 inline constexpr PrefKey<int> Currency{"Currency", 0};
 // 1: the set-up menu opens on the vehicle choice.
@@ -103,6 +106,7 @@ inline constexpr std::array kFixedKeys{
     KeyInfo{MasterVolume.name, PrefType::Float},
     KeyInfo{AutoAcceleration.name, PrefType::String},
     KeyInfo{MobileControlType.name, PrefType::String},
+    KeyInfo{TouchControls.name, PrefType::String},
     KeyInfo{Currency.name, PrefType::Int},
     KeyInfo{VehicleSelect.name, PrefType::Int},
     KeyInfo{TrackSelect.name, PrefType::Int},

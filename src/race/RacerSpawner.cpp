@@ -1,5 +1,7 @@
 #include "race/RacerSpawner.h"
 
+#include <fmt/format.h>
+
 #include <set>
 
 #include "platform/core/Debug.h"
@@ -79,6 +81,10 @@ void RacerSpawner::SpawnRacers(RaceManager& race) {
         race.spawnpoints.emplace_back(g);
     const int gridSize = static_cast<int>(race.spawnpoints.size());
 
+    if (race.totalRacers > gridSize && gridSize > 0)
+        Debug::LogWarning(
+            fmt::format("{} racers asked for, but the grid holds {}: racing with {} ({} opponents)",
+                        race.totalRacers, gridSize, gridSize, gridSize - 1));
     race.totalRacers = SetValue(race.totalRacers, gridSize);
     race.playerStartRank = SetValue(race.playerStartRank, race.totalRacers);
     race.totalLaps = SetValue(race.totalLaps, 1000);

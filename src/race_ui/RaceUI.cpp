@@ -242,7 +242,7 @@ void RaceUI::UpdateUI() {
     RaceManager* race = RaceManager::instance.get();
     if (!race || !player) return;
     const Statistics& p = *player;
-    const std::string rank = "No. " + std::to_string(p.rank);
+    const std::string rank = "No. " + std::to_string(StandingsPlace());
     const std::string total = "Total " + p.totalRaceTime;
     const std::string laps = std::to_string(p.lap) + "/" + std::to_string(race->totalLaps);
     switch (race->_raceType) {
@@ -430,6 +430,20 @@ void RaceUI::ShowStartingGrid() {
         SetText(row.name, s->racerDetails.racerName);
         SetText(row.vehicleName, s->racerDetails.vehicleName);
     }
+}
+
+int RaceUI::StandingsPlace() const {
+    const Statistics* p = player.get();
+    if (!p) return 0;
+    // The racer's row in the ranked list the standings show: the list is sorted
+    // every frame, the racers' own places only twice a second.
+    if (const RankManager* ranks = RankManager::instance.get()) {
+        const size_t rows = std::min(static_cast<size_t>(std::max(ranks->totalRacers, 0)),
+                                     ranks->racerRanks.size());
+        for (size_t i = 0; i < rows; ++i)
+            if (ranks->racerRanks[i].racer.get() == p->gameObject()) return static_cast<int>(i) + 1;
+    }
+    return p->rank;
 }
 
 void RaceUI::ShowInRaceStandings() {

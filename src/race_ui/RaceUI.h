@@ -130,6 +130,10 @@ public:
     void ClearUI();
     void ConfigureUiBasedOnRaceType();
     void UpdateUI();
+    // The player's place as the standings list it (its row in the ranking),
+    // or its own recorded place when the ranking does not hold it; the
+    // position box shows this, so box and standings never disagree.
+    int StandingsPlace() const;
     void VehicleGUI();
 
     // Standings and results.

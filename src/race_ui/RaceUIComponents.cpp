@@ -4,6 +4,7 @@
 #include "race/RegisterComponent.h"
 #include "race_ui/AutoType.h"
 #include "race_ui/DelayedCounter.h"
+#include "race_ui/GaugeKeyLabel.h"
 #include "race_ui/MenuSceneActions.h"
 #include "race_ui/RaceUI.h"
 #include "race_ui/TextAlpha.h"
@@ -17,6 +18,7 @@ void RegisterRaceUIComponents() {
     RegisterComponent<AutoType>();
     RegisterComponent<TextAlpha>();
     RegisterComponent<TextBacking>();
+    RegisterComponent<GaugeKeyLabel>();
     RegisterComponent<MenuSceneActions>();
     using engine::ui::UIMethodRegistry;
     UIMethodRegistry::Register<RaceUI>(RaceUI::kTypeName, "PauseResume", &RaceUI::PauseResume);

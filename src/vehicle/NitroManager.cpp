@@ -81,8 +81,15 @@ void NitroManager::UpdateBar() {
     if (_usingNitro) {
         if (!flareObject->activeSelf()) flareObject->SetActive(true);
         const float barFill = nitroFillBar ? nitroFillBar->fillAmount : fill;
+        // The flare rides the end of the fill, along the bar's own length.
+        engine::ui::RectTransform* bar =
+            nitroFillBar ? nitroFillBar->GetComponent<engine::ui::RectTransform>() : nullptr;
+        const bool vertical =
+            nitroFillBar && nitroFillBar->fillMethod == engine::ui::FillMethod::Vertical;
+        const engine::Rect extent = bar ? bar->rect() : engine::Rect(0, 0, kFlareTravel, 0);
         flare->anchoredPosition =
-            engine::Vector2(barFill * kFlareTravel, flare->transform()->position().y);
+            vertical ? engine::Vector2(flare->anchoredPosition.x, barFill * extent.height)
+                     : engine::Vector2(barFill * extent.width, flare->anchoredPosition.y);
     } else if (flareObject->activeSelf()) {
         flareObject->SetActive(false);
     }

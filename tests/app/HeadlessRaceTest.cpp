@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "platform/core/Application.h"
-#include "platform/core/DataValue.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
 #include "platform/data/PlayerPrefs.h"
 #include "race/RaceTestSupport.h"
@@ -195,7 +195,8 @@ TEST_P(HeadlessRaceTest, TheRaceReachesItsEndAndTheStandingsMatchTheRacers) {
         EXPECT_TRUE(player.knockedOut);
         EXPECT_EQ(race._raceState, RaceState::KnockedOut);
         EXPECT_FALSE(race.raceCompleted);
-        EXPECT_EQ(result.playerRank, 0) << "no finishing place";
+        // No finishing place: the rank reported is the place the player is listed at.
+        EXPECT_EQ(result.playerRank, player.place) << "the listed place";
     } else {
         ASSERT_TRUE(result.outcome == "completed" || result.outcome == "failed") << result.outcome;
         EXPECT_TRUE(player.finished);

@@ -12,8 +12,10 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
+#include "race/Statistics.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -174,6 +176,64 @@ TEST_F(RaceCameraTest, FirstPersonClampsAndSnapsBack) {
         chase->FirstPerson(0.02f);
     EXPECT_LT(std::abs(chase->x), 5.0f);
     EXPECT_LT(std::abs(chase->y), 5.0f);
+}
+
+// The bike leans 30 degrees into a bend: the views from its mounts keep the
+// horizon level and still look where the bike heads, pitched as it is.
+TEST_F(RaceCameraTest, MountViewsKeepTheHorizonLevelWhenTheBikeLeans) {
+    GameObject* bike = MakePlayer({CameraMode::Fixed, CameraMode::FirstPerson});
+    auto* chase = MakeCamera("Player Camera")->AddComponent<PlayerCamera>();
+    world.StepFrames(2);
+    bike->transform()->SetRotation(engine::Quaternion::Euler(5.0f, 40.0f, 30.0f));
+    const Vector3 heading = bike->transform()->forward();
+    for (CameraMode expected : {CameraMode::Fixed, CameraMode::FirstPerson}) {
+        chase->SwitchCameras();
+        ASSERT_EQ(chase->cameraMode, expected);
+        world.StepFrames(1);
+        engine::Transform* view = chase->transform();
+        EXPECT_NEAR(Vector3::Dot(view->forward(), heading), 1.0f, 1e-3f);
+        // No roll: the view's right axis lies flat.
+        EXPECT_NEAR(view->right().y, 0.0f, 1e-3f);
+        EXPECT_GT(view->up().y, 0.95f);
+    }
+}
+
+// A rider who passes through the chase camera (one starting behind, at "GO!")
+// is not drawn while it is that close, and is drawn again once past; the
+// player's own bike is always drawn, and so is everybody for other cameras.
+TEST_F(RaceCameraTest, RidersThroughTheChaseCameraAreHiddenWhileThere) {
+    GameObject* player = MakePlayer();
+    player->AddComponent<Statistics>();
+    engine::Renderer* playerBody =
+        world.Create("Body", player)->AddComponent<engine::MeshRenderer>();
+    GameObject* rider = world.Create("Rider");
+    rider->AddComponent<Statistics>();
+    engine::Renderer* riderBody = world.Create("Body", rider)->AddComponent<engine::MeshRenderer>();
+    engine::Renderer* riderLamp = world.Create("Lamp", rider)->AddComponent<engine::MeshRenderer>();
+    riderLamp->SetEnabled(false);  // switched off by the game: stays off
+    GameObject* cameraObject = MakeCamera("Player Camera");
+    auto* chase = cameraObject->AddComponent<PlayerCamera>();
+    world.StepFrames(30);
+    const Vector3 camera = cameraObject->transform()->position();
+
+    rider->transform()->SetPosition(camera - Vector3::up * 0.6f);
+    world.StepFrames(1);
+    EXPECT_FALSE(riderBody->enabled());
+    EXPECT_TRUE(playerBody->enabled());
+    EXPECT_EQ(chase->closeRacers.hiddenCount(), 1);
+
+    cameraObject->GetComponent<engine::Camera>()->SetEnabled(false);
+    world.StepFrames(1);
+    EXPECT_TRUE(riderBody->enabled()) << "another camera draws: everybody shows";
+    cameraObject->GetComponent<engine::Camera>()->SetEnabled(true);
+    world.StepFrames(1);
+    EXPECT_FALSE(riderBody->enabled());
+
+    rider->transform()->SetPosition(camera + Vector3::forward * 6.0f);
+    world.StepFrames(1);
+    EXPECT_TRUE(riderBody->enabled());
+    EXPECT_FALSE(riderLamp->enabled());
+    EXPECT_EQ(chase->closeRacers.hiddenCount(), 0);
 }
 
 TEST(CameraLaws, ClampAngleWrapsOnceThenClamps) {

@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 
+#include <string>
 #include <vector>
 
 #include "camera/PlayerCamera.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "race/ChildCameraPosition.h"
 #include "race/RaceManager.h"
+#include "race/RaceUISeam.h"
 #include "race/Statistics.h"
 #include "support/TestWorld.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -33,10 +35,11 @@ using engine::ScriptedInput;
 struct StopCount : engine::Behaviour {
     static constexpr engine::Vector3 kRolling{0, 0, 1};  // m/s
     int respawns = 0;
+    engine::Vector3 rolling = kRolling;  // m/s, kept up every frame
     void LateUpdate() override {
         auto* body = GetComponent<engine::Rigidbody>();
         if (body->velocity().magnitude() < 1e-4f) ++respawns;
-        body->SetVelocity(kRolling);
+        body->SetVelocity(rolling);
     }
 };
 
@@ -227,6 +230,43 @@ TEST_F(PlayerControlTest, PadRespawnWhileHeldKeyOncePerPress) {
     EXPECT_EQ(seat->layer(), ignore);
     world.StepSeconds(0.2);
     EXPECT_EQ(seat->layer(), engine::LayerMask::NameToLayer("Default"));
+}
+
+// Shows the race messages the player's controls send.
+class MessageLog : public engine::Behaviour, public RaceUISeam {
+public:
+    std::vector<std::string> messages;
+    void UpdateUIPanels() override {}
+    void SetCountDownText(const std::string&) override {}
+    void DisableRacePanelChildren() override {}
+    void SetFinishedText(const std::string&) override {}
+    void ShowRaceInfo(const std::string& info, float, const engine::Color&) override {
+        messages.push_back(info);
+    }
+    void SetRewardText(const std::string&, const std::string&, const std::string&) override {}
+    engine::Routine ScreenFadeOut(float) override { co_return; }
+};
+
+// Full throttle against a wall, going nowhere: the race says how to get out,
+// and a few seconds later puts the bike back on the track by itself.
+TEST_F(PlayerControlTest, AStuckPlayerIsPromptedThenRespawned) {
+    Rider(InputTypes::Desktop);
+    auto* ui = world.Create("Race UI")->AddComponent<MessageLog>();
+    world.Step();  // the race manager's start
+    RaceManager::instance->raceStarted = true;
+    RaceManager::instance->_raceState = RaceState::Racing;
+    // Creeping against the wall, slower than the stuck limit.
+    auto& rules = *body->gameObject()->AddComponent<StopCount>();
+    rules.rolling = {0, 0, 0.2f};
+    body->SetVelocity(rules.rolling);
+    Hold(KeyCode::UpArrow, 3.5);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0], "Stuck? Press RETURN to get back on the track");
+    EXPECT_EQ(rules.respawns, 0);
+    world.StepSeconds(7.0);
+    EXPECT_EQ(rules.respawns, 1);
+    EXPECT_EQ(ui->messages.size(), 1u);
+    ScriptedInput::ReleaseKey(KeyCode::UpArrow);
 }
 
 TEST_F(PlayerControlTest, NoBindingTableDisablesTheControls) {

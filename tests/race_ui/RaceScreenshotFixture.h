@@ -15,17 +15,24 @@
 
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
+#include "camera/PlayerCamera.h"
+#include "control/PlayerControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneManager.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputUISource.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 #include "race/RaceManager.h"
@@ -179,6 +186,31 @@ protected:
         EXPECT_GT(r.dark, r.pixels / 3) << "the backing plate is missing or too light";
         EXPECT_GT(r.bright, minBright) << "no text drawn on the plate";
         EXPECT_GT(r.maxLuma - r.minLuma, 120);
+    }
+    // Where the drawing camera shows the player's bike (pixels, y up): the
+    // screen box of its renderers' bounds.
+    static Rect PlayerBikeOnScreen() {
+        engine::Camera* camera = nullptr;
+        for (engine::Camera* c : engine::Camera::allCameras())
+            if (c->enabled() && c->gameObject()->activeInHierarchy()) camera = c;
+        EXPECT_NE(camera, nullptr);
+        if (!camera) return {};
+        GameObject* bike = GameObject::FindWithTag("Player");
+        EXPECT_NE(bike, nullptr);
+        if (!bike) return {};
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (engine::Renderer* r : bike->GetComponentsInChildren<engine::Renderer>()) {
+            if (!r->enabled()) continue;
+            engine::Bounds b = r->bounds();
+            for (int k = 0; k < 8; ++k) {
+                engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
+                                       k & 4 ? b.max().z : b.min().z);
+                engine::Vector3 p = camera->WorldToScreenPoint(corner);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        }
+        return Rect::MinMaxRect(x0, y0, x1, y1);
     }
     // A press and release of the mouse on the middle of a UI element.
     void Click(const std::string& path) {

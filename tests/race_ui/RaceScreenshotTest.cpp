@@ -86,6 +86,118 @@ TEST_F(RaceScreenshotTest, RaceInProgressShowsTheHeadsUpDisplayOnPlates) {
     EXPECT_LT(countdown.dark, countdown.pixels / 2);
 }
 
+// While the countdown runs the player's bike stays in sight: the count's plate
+// sits above the bike as the chase camera frames it, and clear of the times.
+TEST_F(RaceScreenshotTest, TheCountdownPlateLeavesTheBikeInSight) {
+    LoadRacingRace();
+    for (int i = 0; i < 400 && ui().racingUI.countdown->text != "1"; ++i)
+        world->Step();
+    ASSERT_EQ(ui().racingUI.countdown->text, "1");
+    engine::Image frame = Frame("countdown");
+    EXPECT_GT(Measure(frame, ScreenRect(kRace + "/Countdown")).bright, 200) << "no count drawn";
+    Rect drawn = PlayerBikeOnScreen();
+    ASSERT_GT(drawn.width, 10.0f);
+    Rect plate = ScreenRect(kRace + "/Countdown");
+    EXPECT_GT(plate.yMin(), drawn.yMax()) << "the plate covers the bike";
+    EXPECT_LT(plate.yMax(), ScreenRect(kRace + "/Times").yMin() + 1.0f);
+}
+
+// On a desktop the touch controls stay off the road: hidden at the start, shown
+// once a finger touches the screen, hidden again when a key is pressed.
+TEST_F(RaceScreenshotTest, TheTouchPanelShowsOnlyWhileTouchIsInUse) {
+    LoadRacingRace();
+    StepIntoTheRace();
+    const std::string gas = "MobileControls/Touch Panel/Accelerate";
+    const Rect button = ScreenRect(gas);
+    ASSERT_GT(button.width, 50.0f);
+    // The button is green and see-through: its pixels lean green when it shows.
+    auto greenShare = [&](const engine::Image& frame) {
+        int green = 0, all = 0;
+        for (int y = static_cast<int>(button.yMin()) + 8; y < button.yMax() - 8; y += 3)
+            for (int x = static_cast<int>(button.xMin()) + 8; x < button.xMax() - 8;
+                 x += 3, ++all) {
+                Rgb c = At(frame, static_cast<float>(x), static_cast<float>(y));
+                if (c.g > c.r + 30 && c.g > c.b + 20) ++green;
+            }
+        return static_cast<double>(green) / std::max(all, 1);
+    };
+    EXPECT_LT(greenShare(Frame("touch-hidden")), 0.05) << "shown before any touch";
+
+    engine::ScriptedInput::TouchDown(0, {40, 40});
+    world->Step();
+    engine::ScriptedInput::TouchUp(0);
+    EXPECT_GT(greenShare(Frame("touch-shown")), 0.6) << "a touch did not bring the buttons";
+
+    engine::ScriptedInput::TapKey(engine::KeyCode::UpArrow);
+    world->Step();
+    EXPECT_LT(greenShare(Frame("touch-hidden-after-keys")), 0.05) << "keys did not hide it";
+}
+
+// Both nitro gauges say which key drives them and stand clear of the bike.
+TEST_F(RaceScreenshotTest, NitroGaugesNameTheirKeysBesideTheDial) {
+    LoadRacingRace();
+    StepIntoTheRace();
+    StepUntil(engine::Time::time() + 3.0);
+    Frame("nitro-gauges");
+    const std::string tank = kRace + "/Speedometer/Nitro Tank", meter = kRace + "/Nitro Meter";
+    auto text = [](const std::string& path) {
+        return Object(path)->GetComponent<engine::ui::Text>()->text;
+    };
+    EXPECT_EQ(text(tank + "/Label"), "NOS [LEFT SHIFT]");
+    EXPECT_EQ(text(meter + "/Label"), "NITRO [N]");
+    const Rect bike = PlayerBikeOnScreen();
+    ASSERT_GT(bike.width, 10.0f);
+    for (const std::string& gauge : {tank, meter, tank + "/Label", meter + "/Label"})
+        EXPECT_FALSE(ScreenRect(gauge).Overlaps(bike)) << gauge << " lies over the bike";
+    // With a pad in the player's hands the tank names the pad's button.
+    GameObject::FindWithTag("Player")->GetComponent<PlayerControl>()->inputController =
+        InputController::XboxController;
+    world->Step();
+    EXPECT_EQ(text(tank + "/Label"), "NOS [A]");
+}
+
+// The keys that ride the bike never press on-screen buttons: arrows and Enter
+// while racing leave the race running and the camera as it was, and Enter on
+// the pause panel presses its button without respawning the bike.
+TEST_F(RaceScreenshotTest, RaceKeysNeverPressOnScreenButtons) {
+    // The window's way: the UI reads the same keyboard as the bike.
+    engine::ui::EventSystem::SetDefaultInputSource(std::make_shared<engine::InputUISource>());
+    LoadRacingRace();
+    StepIntoTheRace();
+    // Riding with the touch panel on screen too (a touch was seen).
+    engine::ScriptedInput::TouchDown(0, {5, 5});
+    world->Step();
+    engine::ScriptedInput::TouchUp(0);
+    world->Step();
+    auto* camera = GameObject::FindWithTag("MainCamera")->GetComponent<PlayerCamera>();
+    ASSERT_NE(camera, nullptr);
+    for (engine::KeyCode key : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow,
+                                engine::KeyCode::RightArrow, engine::KeyCode::DownArrow}) {
+        engine::ScriptedInput::PressKey(key);
+        // Frames, not game time: a pause would stop the clock.
+        for (int i = 0; i < 7; ++i)
+            world->Step();
+        engine::ScriptedInput::ReleaseKey(key);
+        engine::ScriptedInput::TapKey(engine::KeyCode::Return);
+        world->Step();
+        world->Step();
+        EXPECT_EQ(race()._raceState, RaceState::Racing) << "Enter opened a panel";
+        EXPECT_EQ(camera->cameraMode, CameraMode::Chase) << "Enter switched the camera";
+    }
+    Frame("race-keys");
+
+    race().PauseRace();
+    world->Step();
+    ASSERT_EQ(race()._raceState, RaceState::Paused);
+    GameObject* bike = GameObject::FindWithTag("Player");
+    const engine::Vector3 before = bike->transform()->position();
+    engine::ScriptedInput::TapKey(engine::KeyCode::Return);
+    world->Step();
+    world->Step();
+    EXPECT_LT(engine::Vector3::Distance(bike->transform()->position(), before), 0.01f)
+        << "Enter on the pause panel respawned the bike";
+}
+
 TEST_F(RaceScreenshotTest, PausePanelCoversTheRaceAndItsButtonsResumeAndExit) {
     LoadRacingRace();
     StepIntoTheRace();

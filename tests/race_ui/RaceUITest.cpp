@@ -149,6 +149,34 @@ TEST_F(RaceUITest, HeadsUpTextsPerRaceType) {
     EXPECT_EQ(ui->GetPrevLapTime(), "Last --:--:--");
 }
 
+// The ranking was re-sorted after the racers' places were last written: the
+// position box reads the same list as the standings, in the same frame.
+TEST_F(RaceUITest, PositionBoxAndStandingsReadTheSameRanking) {
+    Statistics* player = MakeRacer("You", true);
+    Statistics* rival = MakeRacer("Rival", false);
+    ui->racingUI.inRaceStandings.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* row = world.Create("Row " + std::to_string(i + 1), ui->racePanel.get());
+        ui->racingUI.inRaceStandings[static_cast<size_t>(i)].position = MakeText("Position", row);
+        ui->racingUI.inRaceStandings[static_cast<size_t>(i)].name = MakeText("Name", row);
+    }
+    world.Step();
+    ASSERT_EQ(ui->player.get(), player);
+    race->_raceType = RaceType::Circuit;
+    race->_raceState = RaceState::Racing;
+    ranks->totalRacers = 2;
+    ranks->racerRanks.resize(2);
+    ranks->racerRanks[0].racer = rival->gameObject();
+    ranks->racerRanks[1].racer = player->gameObject();
+    player->rank = 1;  // written half a second ago, before the rival got by
+    rival->rank = 2;
+    ui->UpdateUI();
+    ui->ShowInRaceStandings();
+    EXPECT_EQ(ui->racingUI.rank->text, "No. 2");
+    EXPECT_EQ(ui->racingUI.inRaceStandings[1].name->color, ui->racingUI.playerColor);
+    EXPECT_EQ(ui->racingUI.inRaceStandings[0].name->color, ui->racingUI.normalColor);
+}
+
 TEST_F(RaceUITest, SpeedTextAndNeedle) {
     Statistics* player = MakeRacer("You", true);
     auto* bike = player->gameObject()->AddComponent<Motorbike_Controller>();

@@ -173,6 +173,11 @@ Node FlameNode(const std::string& name, const Vector3& position, const std::stri
 
 }
 
+Vector3 FixedCameraMount(const BikeDesign& d) {
+    // Clear of the windscreen's top and 12 cm ahead of the steering head.
+    return Vector3(0, d.steeringHeadY + (d.touring ? 0.40f : 0.25f), d.steeringHeadZ + 0.12f);
+}
+
 float WheelColliderLift(const BikeTuning& t) {
     // At rest each wheel carries half the weight: the spring sits that much
     // past its target, and the wheel hangs the rest of the travel below.
@@ -313,8 +318,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         booster.children.push_back(flame.ToData());
         chassis.children.push_back(booster.ToData());
     }
-    // Camera mounts: a fixed view over the tank and the rider's eyes.
-    Node hood{"Camera Tank", Vector3(0, d.tankHeight + 0.25f, d.steeringHeadZ - 0.45f), {}, {}, {}};
+    // Camera mounts: a fixed view over the bars and the rider's eyes.
+    Node hood{"Camera Tank", FixedCameraMount(d), {}, {}, {}};
     hood.components.push_back(Component("ChildCameraPosition", {{"mode", "Fixed"}}));
     chassis.children.push_back(hood.ToData());
     const float eyeY = d.seatHeight + (d.touring ? 0.80f : 0.64f);

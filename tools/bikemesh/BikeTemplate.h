@@ -42,6 +42,10 @@ engine::DataValue BuildBikeTemplate(const BikeDesign& design, const BikeTuning& 
 // the collider's object and settles a little below the middle of its travel.
 float WheelColliderLift(const BikeTuning& tuning);
 
+// The fixed view's mount in the bike's own coordinates: over the handlebars and
+// ahead of the windscreen, so the rider's helmet is behind it and out of view.
+engine::Vector3 FixedCameraMount(const BikeDesign& design);
+
 // Particle templates the surfaces raise: "SkidSmoke" (road) and "SkidDust" (grass).
 engine::DataValue BuildSkidParticle(bool dust);
 // The track's surface table and skidmark builder: "TrackSurfaces".

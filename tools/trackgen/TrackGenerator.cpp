@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "SurfaceTextures.h"
 #include "TrackMeshes.h"
 #include "TrackScene.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/render/Graphics.h"
 
 namespace leanline::trackgen {
 
@@ -34,7 +36,16 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
     out.files.push_back(
+        {meshPath(TrackScene::kDistanceBoardMesh), TrackMeshes::BuildDistanceBoard().ToJson()});
+    out.files.push_back(
         {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
+    auto texture = [&](const char* name, const engine::Image& image) {
+        out.files.push_back({std::filesystem::path("textures") / (std::string(name) + ".png"),
+                             engine::Graphics::EncodePNG(image)});
+    };
+    texture(SurfaceTextures::kAsphaltName, SurfaceTextures::Asphalt());
+    texture(SurfaceTextures::kGrassName, SurfaceTextures::Grass());
+    texture(SurfaceTextures::kBarrierName, SurfaceTextures::BarrierPanel());
 
     float minY = 1e9f, maxY = -1e9f, minRadius = 1e9f;
     for (const auto& s : line.samples()) {

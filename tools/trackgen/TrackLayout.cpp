@@ -241,6 +241,31 @@ void PlaceCheckpoints(const CentreLine& line, const SpeedProfile& profile,
     }
 }
 
+// Boards 150, 100 and 50 m before the braking starts, on the outside of the
+// bend ahead, just beyond the barrier so that nobody rides into them. A board
+// that would stand in the bend before is left out.
+void PlaceDistanceBoards(const CentreLine& line, const TrackDescription& d, const BrakingRegion& r,
+                         float previousApex, int bend, TrackLayout& out) {
+    constexpr float kClearOfBend = 30.0f;   // m after the previous apex
+    constexpr float kBeyondBarrier = 0.8f;  // m from the barrier's outer face to the board's centre
+    constexpr float kBoardCentre = 1.9f;    // m above the road, clear over the barrier
+    constexpr float kTurnToRoad = 20.0f;    // degrees the face turns towards the riders' line
+    float side = line.At(r.apex).curvature > 0.0f ? -1.0f : 1.0f;
+    for (int metres : {150, 100, 50}) {
+        float s = r.start - static_cast<float>(metres);
+        if (s < previousApex + kClearOfBend) continue;
+        CentreSample c = line.At(s);
+        float offset = 0.5f * c.width + d.vergeWidth + d.barrierThickness + kBeyondBarrier;
+        DistanceBoardMarker m;
+        m.label = std::to_string(metres);
+        m.name = fmt::format("Distance Board {}-{}", bend, metres);
+        m.position = c.position + c.right * (side * offset) + Vector3::up * kBoardCentre;
+        m.rotation = Facing(Flat(c.forward)) * Quaternion::Euler(0.0f, side * kTurnToRoad, 0.0f);
+        m.distance = line.Wrap(s);
+        out.distanceBoards.push_back(m);
+    }
+}
+
 void PlaceBrakeZones(const CentreLine& line, const SpeedProfile& profile, const TrackDescription& d,
                      TrackLayout& out) {
     // Bends in quick succession share one zone, slow enough for the slower of them.
@@ -256,11 +281,17 @@ void PlaceBrakeZones(const CentreLine& line, const SpeedProfile& profile, const 
         }
     }
     int bend = 0;
-    for (const BrakingRegion& r : regions) {
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const BrakingRegion& r = regions[i];
         // Bends that hardly need braking are left to the driver's own caution.
         if (r.apexSpeed >= 0.9f * d.topSpeed || r.entrySpeed - r.apexSpeed < kMinSpeedDrop)
             continue;
         ++bend;
+        const BrakingRegion& previous = regions[(i + regions.size() - 1) % regions.size()];
+        float previousApex =
+            previous.apex > r.start ? previous.apex - line.length() : previous.apex;
+        if (regions.size() == 1) previousApex = r.start - line.length();
+        PlaceDistanceBoards(line, d, r, previousApex, bend, out);
         float target = std::round(d.DisplaySpeed(r.apexSpeed));
         // Boxes short enough to follow the road where it bends: up to 30 m
         // on the straight before the bend, down to 8 m in a hairpin.

@@ -30,6 +30,12 @@ struct BrakeZoneMarker : Marker {
     float targetSpeed = 0.0f;  // display units of the motorbike (mph or km/h)
 };
 
+// A board beside the road before a braking zone, facing the riders coming up to
+// it. Its pose is the board's centre; local +z runs with the race.
+struct DistanceBoardMarker : Marker {
+    std::string label;  // metres left to the braking zone: "150", "100", "50"
+};
+
 // Where the race objects of a track go, worked out from its centre line and
 // speed profile. Also checks that the road can be ridden and built: no bend
 // tighter than the barriers allow, no part of the loop running into another.
@@ -42,6 +48,8 @@ public:
     std::vector<Marker> grid;
     std::vector<CheckpointMarker> checkpoints;
     std::vector<BrakeZoneMarker> brakeZones;
+    // Count-down boards on the outside of the road before every braking zone.
+    std::vector<DistanceBoardMarker> distanceBoards;
     // Trigger boxes tagged "NitroTrigger" on the exits onto long straights.
     std::vector<Marker> nitroTriggers;
     std::vector<Marker> filmingPoints;

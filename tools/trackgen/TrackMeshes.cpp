@@ -15,14 +15,16 @@ const Color kAsphalt(0.23f, 0.23f, 0.25f, 1.0f);
 const Color kLine(0.92f, 0.92f, 0.9f, 1.0f);
 const Color kKerbRed(0.78f, 0.1f, 0.08f, 1.0f);
 const Color kChequerDark(0.06f, 0.06f, 0.06f, 1.0f);
-const Color kVerge(0.33f, 0.55f, 0.22f, 1.0f);
+// The verge is a gravel run-off, a surface of its own between the road and the barrier.
+const Color kVerge(0.66f, 0.58f, 0.44f, 1.0f);
 const Color kGrass(0.29f, 0.48f, 0.2f, 1.0f);
 const Color kBarrierRed(0.75f, 0.12f, 0.1f, 1.0f);
 const Color kBarrierWhite(0.9f, 0.9f, 0.88f, 1.0f);
 const Color kConcrete(0.55f, 0.55f, 0.52f, 1.0f);
 
-constexpr float kEdgeStrip = 0.6f;     // width of the edge line or kerb, metres
-constexpr float kKerbRadius = 120.0f;  // bends tighter than this get kerbs
+constexpr float kEdgeLine = 0.3f;      // width of the white edge line, metres
+constexpr float kKerbWidth = 1.0f;     // width of a kerb, metres
+constexpr float kKerbRadius = 400.0f;  // every bend tighter than this gets kerbs
 constexpr int kChequerColumns = 12;
 constexpr float kChequerLength = 2.0f;   // metres of chequered line after the start/finish line
 constexpr float kVergeDrop = 0.01f;      // the verge starts just below the road edge
@@ -172,8 +174,8 @@ MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescr
         // Kerbs alternate red and white every two segments (about 4 m).
         bool kerb = line.RadiusAt(a.distance) < kKerbRadius;
         Color edge = kerb && (k / 2) % 2 == 0 ? kKerbRed : kLine;
-        float e = kEdgeStrip;
-        float edgeU = kEdgeStrip / a.width;
+        float e = kerb ? kKerbWidth : kEdgeLine;
+        float edgeU = e / a.width;
         AddBand(mesh, a, b, line.spacing(),
                 Flat(-ha, -ha + e, -hb, -hb + e, kPaintLift, kPaintLift), na, nb, facing, 0.0f,
                 edgeU, edge);
@@ -287,6 +289,45 @@ MeshData TrackMeshes::BuildBarriers(const CentreLine& line, const TrackDescripti
                     -inwardA, -inwardB, -(inwardA + inwardB), 0.0f, 1.0f, kConcrete);
         }
     });
+    return mesh;
+}
+
+namespace {
+
+// An axis-aligned box between two corners, each face in its own colour:
+// `front` for the -z face, `other` for the rest.
+void AddBox(MeshData& mesh, const Vector3& lo, const Vector3& hi, const Color& front,
+            const Color& other) {
+    auto face = [&](Vector3 a0, Vector3 a1, Vector3 b0, Vector3 b1, Vector3 normal,
+                    const Color& c) {
+        mesh.AddQuad(a0, a1, b0, b1, normal, normal, normal, Vector2(0, 0), Vector2(1, 0),
+                     Vector2(0, 1), Vector2(1, 1), c);
+    };
+    const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+    face({x0, y0, z0}, {x1, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, -Vector3::forward, front);
+    face({x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}, Vector3::forward, other);
+    face({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z0}, {x0, y1, z1}, -Vector3::right, other);
+    face({x1, y0, z0}, {x1, y0, z1}, {x1, y1, z0}, {x1, y1, z1}, Vector3::right, other);
+    face({x0, y1, z0}, {x1, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, Vector3::up, other);
+    face({x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, -Vector3::up, other);
+}
+
+}
+
+MeshData TrackMeshes::BuildDistanceBoard() {
+    const Color white(0.95f, 0.95f, 0.93f, 1.0f);
+    const Color rim(0.08f, 0.08f, 0.08f, 1.0f);
+    const Color grey(0.45f, 0.45f, 0.45f, 1.0f);
+    constexpr float kHalfWidth = 0.8f, kHalfHeight = 0.55f, kRim = 0.07f;
+    MeshData mesh;
+    // The rim is the board itself; the white face stands a centimetre proud of it.
+    AddBox(mesh, Vector3(-kHalfWidth, -kHalfHeight, -0.03f),
+           Vector3(kHalfWidth, kHalfHeight, 0.03f), rim, grey);
+    AddBox(mesh, Vector3(-kHalfWidth + kRim, -kHalfHeight + kRim, -0.04f),
+           Vector3(kHalfWidth - kRim, kHalfHeight - kRim, -0.03f), white, white);
+    for (float x : {-0.55f, 0.55f})
+        AddBox(mesh, Vector3(x - 0.04f, -2.4f, 0.03f), Vector3(x + 0.04f, -kHalfHeight, 0.09f),
+               grey, grey);
     return mesh;
 }
 

@@ -22,6 +22,10 @@ public:
     static MeshData BuildGround(const CentreLine& line, const TrackDescription& description);
     // A wall along each road edge, beyond the verge.
     static MeshData BuildBarriers(const CentreLine& line, const TrackDescription& description);
+    // A distance board around its centre: a white face 1.6 × 1.1 m towards -z
+    // (where the riders come from) with a black rim, a grey back, and two legs
+    // reaching 2.4 m down into the ground.
+    static MeshData BuildDistanceBoard();
 
     // How far the ground lies under the road surface, metres: enough that the
     // two never flicker through each other far from the camera.

@@ -18,11 +18,13 @@ namespace {
 constexpr const char* kRoadSurface = "Asphalt";
 constexpr const char* kGroundSurface = "Grass";
 constexpr const char* kBarrierSurface = "Concrete";
-// Render material names.
-constexpr const char* kRoadMaterial = "Road";
-constexpr const char* kGroundMaterial = "Grass";
-constexpr const char* kBarrierMaterial = "Barrier";
+// Render material names: the generated meshes carry their paint in vertex
+// colours, which these materials draw with a detail texture each.
+constexpr const char* kRoadMaterial = "TrackRoad";
+constexpr const char* kGroundMaterial = "TrackGround";
+constexpr const char* kBarrierMaterial = "TrackBarrier";
 constexpr const char* kMarkingsMaterial = "RoadMarkings";
+constexpr const char* kBoardMaterial = "DistanceBoard";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
@@ -284,6 +286,32 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
             zones.children.push_back(Object(std::move(zone)));
         }
         objects.push_back(Object(std::move(zones)));
+    }
+    {
+        // Drawn only: the boards stand beyond the barriers and nobody rides into them.
+        ObjectDesc boards;
+        boards.name = kDistanceBoardsObject;
+        for (const DistanceBoardMarker& m : layout.distanceBoards) {
+            ObjectDesc board;
+            board.name = m.name;
+            board.position = m.position;
+            board.rotation = m.rotation;
+            Drawn(kDistanceBoardMesh, kBoardMaterial, board.components);
+            ObjectDesc label;
+            label.name = "Label";
+            // Just in front of the face, read by riders coming up the road.
+            label.position = Vector3(0.0f, 0.0f, -0.06f);
+            label.components.push_back(
+                Component("TextMesh",
+                          Fields({{"text", m.label},
+                                  {"characterSize", 0.75f},
+                                  {"anchor", "MiddleCenter"},
+                                  {"alignment", "Center"},
+                                  {"color", DataValue(DataValue::Array{0.05, 0.05, 0.05, 1.0})}})));
+            board.children.push_back(Object(std::move(label)));
+            boards.children.push_back(Object(std::move(board)));
+        }
+        objects.push_back(Object(std::move(boards)));
     }
     {
         ObjectDesc nitro;

@@ -31,6 +31,8 @@ public:
     }
     static std::string GroundMeshName(const TrackDescription& d) { return d.name + "-Ground"; }
     static std::string BarrierMeshName(const TrackDescription& d) { return d.name + "-Barriers"; }
+    // Shared by every track: the board and its two legs.
+    static constexpr const char* kDistanceBoardMesh = "DistanceBoard";
 
     // Object names other parts of the game look for.
     static constexpr const char* kRoadObject = "Collider-Road";
@@ -42,6 +44,7 @@ public:
     static constexpr const char* kTimeTrialStartObject = "Time Trial Start";
     static constexpr const char* kCameraPointsObject = "Camera Points";
     static constexpr const char* kBrakeZonesObject = "Brake Zones";
+    static constexpr const char* kDistanceBoardsObject = "Distance Boards";
 };
 
 }

@@ -16,6 +16,8 @@ struct Sink {
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
+    std::FILE* echoStream = nullptr;  // stderr when null
     std::vector<LogCapture*> captures;
 };
 
@@ -61,8 +63,10 @@ void Debug::Write(LogLevel level, std::string_view message) {
     for (LogCapture* capture : sink.captures) {
         capture->lines_.push_back({level, std::string(message)});
     }
-    if (sink.echo || level == LogLevel::Error) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
+    if ((sink.echo && level >= sink.echoLevel) || level == LogLevel::Error) {
+        std::FILE* out = sink.echoStream ? sink.echoStream : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        if (sink.echoStream) std::fflush(out);
     }
     if (sink.file != nullptr) {
         std::fwrite(line.data(), 1, line.size(), sink.file);
@@ -114,6 +118,18 @@ void Debug::SetEchoToStderr(bool echo) {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     sink.echo = echo;
+}
+
+void Debug::SetEchoLevel(LogLevel lowest) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.mutex);
+    sink.echoLevel = lowest;
+}
+
+void Debug::SetEchoStream(std::FILE* stream) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.mutex);
+    sink.echoStream = stream;
 }
 
 bool Debug::echoToStderr() {

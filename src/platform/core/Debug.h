@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ struct LogLine {
     std::string text;
 };
 
-// The log. Every line goes to stderr (unless echo is off; errors always echo) and,
+// The log. Every line goes to stderr (unless echo is off or the line is below the
+// echo level; errors always echo) and,
 // once a log file is open, is appended to it and flushed at once, so the last lines
 // before a crash are on disk. Warnings and errors are marked "warning: " / "error: "
 // in stderr and the file. Safe to call from any thread.
@@ -36,6 +38,12 @@ public:
 
     static void SetEchoToStderr(bool echo);
     static bool echoToStderr();
+    // Lines below `lowest` go to the file (and captures) only: the game keeps
+    // its diagnostics off the player's terminal, showing warnings and errors.
+    static void SetEchoLevel(LogLevel lowest);
+    // Where the echo goes instead of stderr (null: stderr again), for the
+    // moments the process's stderr is pointed elsewhere.
+    static void SetEchoStream(std::FILE* stream);
 };
 
 // Records every line logged while it lives (from any thread). Captures nest: each

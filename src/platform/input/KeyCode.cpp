@@ -1,5 +1,7 @@
 #include "platform/input/KeyCode.h"
 
+#include <cctype>
+
 namespace engine {
 
 std::span<const EnumEntry> ReflectEnumEntries(KeyCode*) {
@@ -21,6 +23,20 @@ bool DecodeJoystickButton(KeyCode code, int* pad, int* button) {
     *pad = offset / kPadButtons;
     *button = offset % kPadButtons;
     return true;
+}
+
+std::string KeyDisplayName(KeyCode key) {
+    std::string_view name = EnumName(key);
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        // A new word at a capital after a small letter ("LeftShift").
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            std::islower(static_cast<unsigned char>(name[i - 1])))
+            out += ' ';
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Reflect.h"
@@ -70,6 +71,9 @@ std::span<const EnumEntry> ReflectEnumEntries(KeyCode*);
 
 // The code of button `button` (0..19) of pad `pad` (1..4), or of any pad for 0.
 KeyCode JoystickButtonCode(int pad, int button);
+// A key as printed on the keyboard, for on-screen hints: "LeftShift" reads
+// "LEFT SHIFT", "Return" reads "RETURN".
+std::string KeyDisplayName(KeyCode key);
 // Which pad (0 any, 1..4) and button a joystick code stands for; false otherwise.
 bool DecodeJoystickButton(KeyCode code, int* pad, int* button);
 inline bool IsMouseButton(KeyCode code) {

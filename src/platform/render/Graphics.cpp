@@ -168,6 +168,21 @@ bool Graphics::ReadPixels(Image& out) const {
     return true;
 }
 
+std::string Graphics::EncodePNG(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return {};
+    std::string bytes;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
+        return {};
+    return bytes;
+}
+
 bool Graphics::SavePNG(const Image& image, const std::filesystem::path& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {

@@ -82,6 +82,9 @@ public:
     bool ReadPixels(Image& out) const;
     // Writes an image as PNG; `error` tells why not.
     static bool SavePNG(const Image& image, const std::filesystem::path& path, std::string* error);
+    // The image as the bytes of a PNG file ("" for an empty image): the same
+    // pixels always give the same bytes, so generated textures diff cleanly.
+    static std::string EncodePNG(const Image& image);
 
     const FrameStats& lastFrameStats() const { return lastStats_; }
     // Cameras that drew to the screen (not a texture) in the last frame.

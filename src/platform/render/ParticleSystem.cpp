@@ -35,6 +35,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       simulationSpace(other.simulationSpace),
       endSizeMultiplier(other.endSizeMultiplier),
       fadeOut(other.fadeOut),
+      maxParticleSize(other.maxParticleSize),
       particles_(other.particles_),
       time_(other.time_),
       emitCarry_(other.emitCarry_),
@@ -60,6 +61,7 @@ void ParticleSystem::Reflect(FieldList<ParticleSystem>& f) {
     f.Field("simulationSpace", &ParticleSystem::simulationSpace);
     f.Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier);
     f.Field("fadeOut", &ParticleSystem::fadeOut);
+    f.Field("maxParticleSize", &ParticleSystem::maxParticleSize).Range(0, 10);
 }
 
 void ParticleSystem::Awake() {
@@ -186,6 +188,10 @@ const Mesh* ParticleSystem::PrepareMesh(const Camera& camera, Matrix4x4& localTo
     Vector3 right = camToWorld.MultiplyVector(Vector3::right).normalized();
     Vector3 up = camToWorld.MultiplyVector(Vector3::up).normalized();
     Vector3 camPos = camToWorld.GetPosition();
+    Vector3 viewDir = camToWorld.MultiplyVector(Vector3::back).normalized();
+    const float nearPlane = camera.orthographic ? -1e9f : camera.nearClipPlane;
+    // Half the view's height per metre of depth.
+    const float halfViewPerMetre = std::tan(0.5f * camera.fieldOfView * Mathf::Deg2Rad);
     std::vector<std::pair<float, size_t>> order;
     order.reserve(particles_.size());
     std::vector<Vector3> centres(particles_.size());
@@ -209,6 +215,14 @@ const Mesh* ParticleSystem::PrepareMesh(const Camera& camera, Matrix4x4& localTo
         float half = 0.5f * p.size * Mathf::Lerp(1.0f, endSizeMultiplier, t);
         Color c = p.color;
         if (fadeOut) c.a *= 1.0f - t;
+        if (!camera.orthographic) {
+            float depth = Vector3::Dot(centres[i] - camPos, viewDir);
+            if (depth <= nearPlane) continue;
+            half = std::min(half, maxParticleSize * depth * halfViewPerMetre);
+            // Fades over the last quad-width before the quad would cut the near plane.
+            c.a *= Mathf::Clamp01((depth - nearPlane - half) / std::max(2.0f * half, 1e-3f));
+            if (c.a <= 0.0f) continue;
+        }
         Color32 c32(c);
         int base = static_cast<int>(v.size());
         Vector3 a = right * half, b = up * half;
@@ -220,6 +234,7 @@ const Mesh* ParticleSystem::PrepareMesh(const Camera& camera, Matrix4x4& localTo
         colors.insert(colors.end(), {c32, c32, c32, c32});
         tri.insert(tri.end(), {base, base + 2, base + 1, base + 2, base + 3, base + 1});
     }
+    if (v.empty()) return nullptr;
     mesh_->SetTriangles({});
     mesh_->SetVertices(std::move(v));
     mesh_->SetUVs(std::move(uv));

@@ -19,8 +19,11 @@ LEANLINE_REFLECT_ENUM(ParticleSystemSimulationSpace, {"Local", 0}, {"World", 1})
 // while playing and `enableEmission` is on, or on demand with Emit(n) (nitro
 // flames, tyre smoke). Particles leave along the object's forward axis within
 // a cone of `shapeAngle`, fall with `gravityModifier`, grow towards
-// `endSizeMultiplier` × size and fade out over their life. Drawn with the
-// renderer's material ("Particles/Alpha Blended" by default).
+// `endSizeMultiplier` × size (metres) and fade out over their life. Drawn with
+// the renderer's material ("Particles/Alpha Blended" by default) as quads
+// facing the camera. Near the camera a particle is capped at
+// `maxParticleSize` of the view and fades out before its quad would reach the
+// near plane; one behind the near plane is not drawn.
 class ParticleSystem : public Renderer {
 public:
     ParticleSystem();
@@ -42,6 +45,9 @@ public:
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     float endSizeMultiplier = 1.0f;
     bool fadeOut = true;
+    // Largest a particle is drawn, as a fraction of the view's height: a puff of
+    // smoke that drifts past the lens never fills the screen.
+    float maxParticleSize = 0.5f;
 
     static void Reflect(FieldList<ParticleSystem>& f);
 

@@ -38,6 +38,11 @@ struct Library {
         standard.fog = true;
         add("Standard", standard, lit);
         add("Diffuse", standard, lit);
+        // Generated scenery (road, verges, barriers) carries its paint in the
+        // vertex colours and a grey detail texture for the grain.
+        ShaderFeatures painted = standard;
+        painted.vertexColor = true;
+        add("Standard/VertexColor", painted, lit);
 
         ShaderFeatures unlitColor;
         unlitColor.texture = false;

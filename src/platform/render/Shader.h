@@ -31,13 +31,12 @@ struct ShaderFeatures {
 };
 
 // A shader found by name. The names are fixed: "Standard" (lit, fog,
-// shadows), "Diffuse", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
-// "Transparent/Diffuse", "Transparent/VertexColorAlpha" (tyre marks: texture ×
-// colour, alpha × vertex alpha), "Particles/Alpha Blended",
-// "Particles/Additive", "Reflective/Planar" (mixes "_ReflectionTex"),
-// "Projector/Light", "Projector/Multiply", "Skybox/Gradient" (or a panorama
-// when it has a texture), "GUI/Text Shader" (3D text), "UI/Default",
-// "UI/Text" and "Hidden/InternalErrorShader".
+// shadows), "Standard/VertexColor" (the same × vertex colour), "Diffuse", "Unlit/Color",
+// "Unlit/Texture", "Unlit/Transparent", "Transparent/Diffuse", "Transparent/VertexColorAlpha" (tyre
+// marks: texture × colour, alpha × vertex alpha), "Particles/Alpha Blended", "Particles/Additive",
+// "Reflective/Planar" (mixes "_ReflectionTex"), "Projector/Light", "Projector/Multiply",
+// "Skybox/Gradient" (or a panorama when it has a texture), "GUI/Text Shader" (3D text),
+// "UI/Default", "UI/Text" and "Hidden/InternalErrorShader".
 class Shader : public Object {
 public:
     Shader(std::string name, ShaderFeatures features, std::vector<std::string> properties);

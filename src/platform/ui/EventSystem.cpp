@@ -303,12 +303,18 @@ void EventSystem::ProcessNavigation() {
     }
     heldDirection_ = dir;
 
+    // A selection that keys do not reach (a touch button pressed with the
+    // mouse, a button on a canvas now hidden) gets neither moves nor submits:
+    // a move starts afresh from the first selectable instead.
+    const Selectable* selectable = selected_ ? selected_->GetComponent<Selectable>() : nullptr;
+    const bool keysReachSelection = selected_ && (!selectable || selectable->TakesKeys());
     if (sendMove) {
-        if (!selected_) {
+        if (!keysReachSelection) {
             // A pad user starts from the first selectable: the authored one, or
             // the top-left-most one on screen.
             GameObject* first = firstSelectedGameObject.get();
-            if (!first || !first->activeInHierarchy()) {
+            const Selectable* authored = first ? first->GetComponent<Selectable>() : nullptr;
+            if (!first || !first->activeInHierarchy() || (authored && !authored->TakesKeys())) {
                 Selectable* best = Selectable::FirstOnScreen();
                 first = best ? best->gameObject() : nullptr;
             }
@@ -321,12 +327,12 @@ void EventSystem::ProcessNavigation() {
                                                  [&](IMoveHandler& h) { h.OnMove(axis); });
         }
     }
-    if (frame_.submit && selected_) {
+    if (frame_.submit && keysReachSelection) {
         BaseEventData data;
         ExecuteEvents::Execute<ISubmitHandler>(selected_.get(),
                                                [&](ISubmitHandler& h) { h.OnSubmit(data); });
     }
-    if (frame_.cancel && selected_) {
+    if (frame_.cancel && keysReachSelection) {
         BaseEventData data;
         ExecuteEvents::Execute<ICancelHandler>(selected_.get(),
                                                [&](ICancelHandler& h) { h.OnCancel(data); });

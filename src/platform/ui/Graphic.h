@@ -31,6 +31,13 @@ public:
     // Colour multiplier from transitions (selectables); white when untouched.
     const Color& tint() const { return tint_; }
     void SetTint(const Color& tint) { tint_ = tint; }
+    // A ring drawn around the element while it has the keyboard / pad focus
+    // (set by its selectable), so the focused button reads at a glance.
+    bool focusOutline() const { return focusOutline_; }
+    void SetFocusOutline(bool on) { focusOutline_ = on; }
+    static constexpr float kFocusOutlinePixels = 4.0f;
+    static constexpr Color kFocusOutlineColor{1.0f, 0.86f, 0.25f, 1.0f};
+
     // Colour alpha as set, for fades written by game code.
     void SetAlpha(float alpha) { color.a = alpha; }
 
@@ -50,6 +57,7 @@ protected:
 
 private:
     Color tint_ = Color::white;
+    bool focusOutline_ = false;
 };
 
 }

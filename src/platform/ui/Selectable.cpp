@@ -22,6 +22,13 @@ const GameObject* RootCanvasObject(const Component* c) {
 
 }
 
+bool Selectable::TakesKeys() const {
+    if (navigation == NavigationMode::None) return false;
+    const GameObject* root = RootCanvasObject(this);
+    const Canvas* canvas = root ? root->GetComponent<Canvas>() : nullptr;
+    return canvas && canvas->enabled() && gameObject()->activeInHierarchy();
+}
+
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (GameObject* go = gameObject(); go; go = go->parent()) {
@@ -54,7 +61,10 @@ void Selectable::OnDisable() {
     if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
         es->SetSelectedGameObject(nullptr);
     hasSelection_ = false;
-    if (Graphic* g = targetGraphic.get()) g->SetTint(Color::white);
+    if (Graphic* g = targetGraphic.get()) {
+        g->SetTint(Color::white);
+        g->SetFocusOutline(false);
+    }
 }
 
 void Selectable::LateUpdate() {
@@ -64,6 +74,7 @@ void Selectable::LateUpdate() {
 void Selectable::UpdateTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    g->SetFocusOutline(hasSelection_ && IsInteractable());
     if (transition != Transition::ColorTint) {
         g->SetTint(Color::white);
         return;
@@ -142,7 +153,7 @@ Selectable* Selectable::FindSelectable(const Vector2& direction) const {
     float bestScore = -Mathf::Infinity;
     const GameObject* root = RootCanvasObject(this);
     for (Selectable* s : world->FindObjectsOfType<Selectable>()) {
-        if (s == this || !s->IsInteractable() || s->navigation == NavigationMode::None) continue;
+        if (s == this || !s->IsInteractable() || !s->TakesKeys()) continue;
         if (RootCanvasObject(s) != root) continue;
         if (!s->GetComponent<RectTransform>()) continue;
         Vector2 to = s->ScreenCenter() - from;
@@ -165,7 +176,7 @@ Selectable* Selectable::FirstOnScreen() {
     Selectable* best = nullptr;
     float bestKey = Mathf::Infinity;
     for (Selectable* s : world->FindObjectsOfType<Selectable>()) {
-        if (!s->IsInteractable() || s->navigation == NavigationMode::None) continue;
+        if (!s->IsInteractable() || !s->TakesKeys()) continue;
         if (!s->GetComponent<RectTransform>()) continue;
         Vector2 c = s->ScreenCenter();
         // Top rows first (y up: larger y is higher), then left.

@@ -64,6 +64,10 @@ public:
 
     // Interactable here and not switched off by a canvas group above.
     bool IsInteractable() const;
+    // Keys and pads reach it: taking part in navigation (not `None`) and on a
+    // canvas that is drawn now. Touch-only buttons and hidden panels are left
+    // out, so a key that also drives the game never presses them.
+    bool TakesKeys() const;
     SelectionState currentSelectionState() const;
     void Select();
     bool isPointerInside() const { return pointerInside_; }

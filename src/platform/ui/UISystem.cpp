@@ -187,6 +187,24 @@ const UIDrawList& UISystem::BuildDrawList(int width, int height) {
     return list_;
 }
 
+namespace {
+
+// Four bands just outside the element's rectangle, a fixed number of screen
+// pixels wide whatever the canvas scale.
+void AddFocusOutline(UIMeshBuilder& builder, const Rect& r, float pixelsPerUnit, float alpha) {
+    const float w = Graphic::kFocusOutlinePixels / (pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f);
+    builder.SetColorMultiplier(Color(1, 1, 1, alpha));
+    const Color c = Graphic::kFocusOutlineColor;
+    const Rect uv(0, 0, 1, 1);
+    const float x0 = r.xMin() - w, x1 = r.xMax() + w, y0 = r.yMin() - w, y1 = r.yMax() + w;
+    builder.AddRect(Rect::MinMaxRect(x0, r.yMax(), x1, y1), uv, c, nullptr);
+    builder.AddRect(Rect::MinMaxRect(x0, y0, x1, r.yMin()), uv, c, nullptr);
+    builder.AddRect(Rect::MinMaxRect(x0, r.yMin(), r.xMin(), r.yMax()), uv, c, nullptr);
+    builder.AddRect(Rect::MinMaxRect(r.xMax(), r.yMin(), x1, r.yMax()), uv, c, nullptr);
+}
+
+}
+
 void UISystem::BuildInto(UIDrawList& list) {
     SetScreenSize(list.screenWidth, list.screenHeight);
     list.screenWidth = width_;
@@ -206,6 +224,7 @@ void UISystem::BuildInto(UIDrawList& list) {
                     builder.SetClip(std::nullopt);
                 float ppu = std::sqrt(std::abs(node.toScreen.determinant()));
                 g->Populate(builder, node.rect, ppu > 0 ? ppu : 1.0f);
+                if (g->focusOutline()) AddFocusOutline(builder, node.rect, ppu, node.alpha);
             }
         });
     }

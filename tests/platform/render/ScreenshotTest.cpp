@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/GLTestScene.h"
@@ -349,6 +351,65 @@ TEST_F(ScreenshotTest, ParticlesEmittedOnDemandAreDrawn) {
     Color32 centre = AtWorld(frame, camera, Vector3::zero);
     EXPECT_GT(centre.r, 100);
     EXPECT_TRUE(Near(AtWorld(frame, camera, {2.5f, 1.5f, 0}), {0, 0, 0}, 2));
+}
+
+// Every particle material the bikes ship with draws a soft, round puff no
+// larger than the particle's size in metres: the quad's corners stay clear.
+TEST_F(ScreenshotTest, ShippedParticlesAreSoftRoundPuffsOfTheirSize) {
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    for (const char* name : {"BikeSkidSmoke", "BikeSkidDust", "BikeNitroFlame", "TyreSmoke"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto material = Assets::Load<Material>(name, &error);
+        ASSERT_TRUE(material) << error;
+        GameObject* go = world->Create(name);
+        auto* particles = go->AddComponent<ParticleSystem>();
+        particles->SetSharedMaterial(material);
+        particles->enableEmission = false;
+        particles->startSpeed = 0;
+        particles->startSize = 2;  // m: a quad from -1 to 1 around the origin
+        particles->startLifetime = 10;
+        particles->startColor = Color::white;
+        particles->Emit(1);
+        Image frame = Frame();
+        Color32 centre = AtWorld(frame, camera, Vector3::zero);
+        EXPECT_GT(std::max({centre.r, centre.g, centre.b}), 40);
+        // Inside the quad's corners, and just beyond its edge: the background.
+        for (Vector3 p : {Vector3(0.85f, 0.85f, 0), Vector3(-0.85f, -0.85f, 0), Vector3(1.2f, 0, 0),
+                          Vector3(0, -1.2f, 0)})
+            EXPECT_TRUE(Near(AtWorld(frame, camera, p), {0, 0, 0}, 6)) << p.x << ", " << p.y;
+        Object::DestroyImmediate(go);
+    }
+}
+
+// Smoke drifting past the lens: a 3 m puff 0.6 m in front of the camera is
+// drawn at most half the view high and faded, never as a wall over the screen.
+TEST_F(ScreenshotTest, AParticleByTheLensIsCappedAndFaded) {
+    MakeCamera({0, 0, -0.6f}, {0, 0, 0});
+    auto* particles = world->Create("Smoke")->AddComponent<ParticleSystem>();
+    particles->enableEmission = false;
+    particles->startSpeed = 0;
+    particles->startSize = 3;
+    particles->startLifetime = 10;
+    particles->Emit(1);
+    Image frame = Frame();
+    int covered = 0, brightest = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Color32 c = At(frame, x, y);
+            brightest = std::max<int>(brightest, c.r);
+            if (c.r > 8) ++covered;
+        }
+    EXPECT_GT(covered, 0);
+    EXPECT_LT(covered, kWidth * kHeight / 4);
+    EXPECT_LT(brightest, 200);
+    // Behind the camera's near plane nothing is drawn at all.
+    particles->Clear();
+    particles->transform()->SetPosition({0, 0, -0.45f});
+    particles->simulationSpace = ParticleSystemSimulationSpace::Local;
+    particles->Emit(1);
+    Image behind = Frame();
+    EXPECT_TRUE(Near(At(behind, kWidth / 2, kHeight / 2), {0, 0, 0}, 2));
 }
 
 TEST_F(ScreenshotTest, TextMeshDrawsLettersWithRichTextColour) {

@@ -236,6 +236,47 @@ TEST(EventSystemTest, PressingSelectsAndPressingNothingDeselects) {
     EXPECT_EQ(s.events->currentSelectedGameObject(), nullptr);
 }
 
+// Keys reach only what keyboard navigation may: a touch-only button (navigation
+// None) takes no Enter even when selected, and buttons on a hidden canvas
+// are never picked by a move; the panel that is up gets the keys.
+TEST(EventSystemTest, KeysReachOnlyButtonsOnShownPanelsThatTakePart) {
+    UITestScene s;
+    ClickCounter touchClicks, hiddenClicks, panelClicks;
+    Button* touch = MakeButton(s, "Touch Pause", Rect(10, 540, 50, 50));
+    touch->navigation = NavigationMode::None;
+    touchClicks.Listen(touch);
+    GameObject* hiddenCanvas = s.world.Create("Hidden Canvas");
+    hiddenCanvas->AddComponent<RectTransform>();
+    auto* canvas = hiddenCanvas->AddComponent<Canvas>();
+    Button* hidden = MakeButton(s, "Hidden", Rect(20, 450, 100, 50));
+    hidden->gameObject()->transform()->SetParent(hiddenCanvas->transform(), false);
+    hiddenClicks.Listen(hidden);
+    canvas->SetEnabled(false);
+    Button* resume = MakeButton(s, "Resume", Rect(300, 300, 100, 50));
+    panelClicks.Listen(resume);
+
+    s.Click({35, 565});
+    EXPECT_EQ(touchClicks.count, 1);
+    EXPECT_EQ(s.events->currentSelectedGameObject(), nullptr);
+    s.events->SetSelectedGameObject(touch->gameObject());  // as code may
+    s.input->frame.submit = true;
+    s.world.Step();
+    EXPECT_EQ(touchClicks.count, 1) << "Enter pressed the touch button again";
+
+    s.input->frame.move = {0, -1};
+    s.world.Step();
+    EXPECT_EQ(s.events->currentSelectedGameObject(), resume->gameObject());
+    s.input->frame.move = {0, 0};
+    s.world.Step();
+    s.input->frame.submit = true;
+    s.world.Step();
+    EXPECT_EQ(panelClicks.count, 1);
+    EXPECT_EQ(hiddenClicks.count, 0);
+    EXPECT_FALSE(hidden->TakesKeys());
+    EXPECT_FALSE(touch->TakesKeys());
+    EXPECT_TRUE(resume->TakesKeys());
+}
+
 TEST(EventSystemTest, PadNavigationMovesSubmitsAndRepeats) {
     UITestScene s;
     ClickCounter a, c;

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/GLTestScene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine::ui {
@@ -111,6 +117,36 @@ TEST_F(UIScreenshotTest, TextInTwoSizesAndARichTextColour) {
     EXPECT_EQ(white.height, 0);
     // Far from the texts the camera's black shows.
     EXPECT_TRUE(Near(At(frame, 60, 5), {0, 0, 0}, 2));
+}
+
+// The button with the keyboard focus wears a bright ring around it that the
+// others do not, however close its tint is to theirs.
+TEST_F(UIScreenshotTest, TheFocusedButtonHasAClearOutline) {
+    auto* events = world->Create("EventSystem")->AddComponent<EventSystem>();
+    events->SetInputSource(std::make_shared<ScriptedUIInput>());
+    auto makeButton = [&](const std::string& name, float x) {
+        GameObject* go = Element(name, Rect(x, 36, 40, 24));
+        go->AddComponent<Image>()->color = Color(0.15f, 0.3f, 0.6f, 1);
+        return go->AddComponent<Button>();
+    };
+    Button* focused = makeButton("Resume", 16);
+    makeButton("Exit", 72);
+    events->SetSelectedGameObject(focused->gameObject());
+    engine::Image frame = Frame();
+    // Screen rows count from the top; the buttons stand 36..60 up from the bottom.
+    const int above = H - 60 - 2, below = H - 36 + 1, middle = H - 48;
+    for (auto [x, y] : {std::pair{36, above}, std::pair{36, below}, std::pair{14, middle},
+                        std::pair{57, middle}}) {
+        Color32 ring = At(frame, x, y);
+        EXPECT_GT(ring.r, 200) << x << ", " << y;
+        EXPECT_GT(ring.g, 170) << x << ", " << y;
+    }
+    EXPECT_TRUE(Near(At(frame, 92, above), {0, 0, 0}, 4)) << "no ring on the other button";
+    EXPECT_LT(At(frame, 36, middle).r, 120) << "the button itself keeps its colour";
+
+    events->SetSelectedGameObject(nullptr);
+    engine::Image after = Frame();
+    EXPECT_TRUE(Near(At(after, 36, above), {0, 0, 0}, 4)) << "the ring goes with the focus";
 }
 
 TEST_F(UIScreenshotTest, ImageFilledToHalf) {

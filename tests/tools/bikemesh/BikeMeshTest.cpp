@@ -63,6 +63,26 @@ TEST(BikeMeshTest, TheBodyHasAMotorbikesProportions) {
     }
 }
 
+// The fixed view looks ahead from its mount: nothing of the bike or its rider
+// above the mount's height (the helmet, the shoulders) stands in front of it,
+// where it would show as an arc across the top of the picture.
+TEST(BikeTemplateTest, TheFixedViewSeesNoneOfTheRiderAhead) {
+    for (const BikeDesign& design : {BikeDesign::Sport(), BikeDesign::Tourer()}) {
+        const Vector3 mount = FixedCameraMount(design);
+        for (const auto& [name, mesh] : BuildBikeMeshes(design)) {
+            if (name.ends_with("-Tyre") || name.ends_with("-Rim") || name.ends_with("-Handlebars"))
+                continue;  // parts placed elsewhere in the template
+            int ahead = 0;
+            for (int i = 0; i < mesh.vertexCount(); ++i) {
+                const float y = mesh.vertices[static_cast<size_t>(i) * 3 + 1];
+                const float z = mesh.vertices[static_cast<size_t>(i) * 3 + 2];
+                if (y > mount.y - 0.05f && z > mount.z - 0.05f) ++ahead;
+            }
+            EXPECT_EQ(ahead, 0) << name;
+        }
+    }
+}
+
 TEST(BikeTemplateTest, WheelsHangSoTheTyresTouchTheGroundAtRest) {
     for (const BikeTuning& tuning : {BikeTuning::Sport(), BikeTuning::Tourer()}) {
         const float lift = WheelColliderLift(tuning);

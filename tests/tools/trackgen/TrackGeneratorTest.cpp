@@ -50,13 +50,15 @@ TEST(TrackGeneratorTest, TheSameDescriptionGivesTheSameFiles) {
     GeneratedTrack a = TrackGenerator::Generate(d);
     GeneratedTrack b = TrackGenerator::Generate(d);
     ASSERT_TRUE(a.ok()) << a.problems.front();
-    ASSERT_EQ(a.files.size(), 5u);
+    // Four meshes of the track, the distance board, the scene and three textures.
+    ASSERT_EQ(a.files.size(), 9u);
     for (size_t i = 0; i < a.files.size(); ++i) {
         EXPECT_EQ(a.files[i].path, b.files[i].path);
         EXPECT_TRUE(a.files[i].contents == b.files[i].contents) << a.files[i].path;
     }
-    // Every file is valid JSON.
+    // Every file but the textures is valid JSON.
     for (const auto& f : a.files) {
+        if (f.path.extension() == ".png") continue;
         std::string error;
         EXPECT_TRUE(DataValue::Parse(f.contents, &error).has_value()) << f.path << ": " << error;
     }

@@ -136,6 +136,36 @@ TEST_F(TrackLayoutTest, BrakeZonesLeadIntoTheBendsAtTheBendsSpeed) {
     EXPECT_TRUE(beforeFirstBend);
 }
 
+// Count-down boards before each braking zone: 150, 100 and 50 m before it,
+// beyond the barrier on the outside of the bend, high enough to be seen over
+// it, their faces towards the riders coming up the road.
+TEST_F(TrackLayoutTest, DistanceBoardsCountDownToEveryBrakingZone) {
+    std::vector<float> zoneStarts;
+    for (const auto& zone : p.layout.brakeZones)
+        if (zone.name.find('-') == std::string::npos || zone.name.ends_with("-1"))
+            zoneStarts.push_back(zone.distance - 0.5f * zone.size.z);
+    ASSERT_EQ(zoneStarts.size(), 2u);
+    const auto& boards = p.layout.distanceBoards;
+    ASSERT_EQ(boards.size(), 6u);
+    const float L = p.line.length();
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const auto& b = boards[i];
+        const float zoneStart = zoneStarts[i / 3];
+        EXPECT_EQ(b.label, std::to_string(150 - 50 * static_cast<int>(i % 3))) << b.name;
+        EXPECT_NEAR(Ahead(b.distance, zoneStart, L), std::stof(b.label), 2.0f) << b.name;
+        CentreSample c = p.line.At(b.distance);
+        Vector3 side = b.position - c.position;
+        float across = Vector3::Dot(side, c.right);
+        // A right-hand bend ahead: the board stands on the left, beyond the barrier.
+        EXPECT_LT(across, -(0.5f * c.width + p.d.vergeWidth + p.d.barrierThickness)) << b.name;
+        EXPECT_GT(side.y, p.d.barrierHeight + 0.5f) << b.name;
+        // Its face (local -z) looks back down the road and a little across it.
+        Vector3 face = b.rotation * Vector3::back;
+        EXPECT_LT(Vector3::Dot(face, c.forward), -0.9f) << b.name;
+        EXPECT_GT(Vector3::Dot(face, c.right), 0.2f) << b.name;
+    }
+}
+
 TEST_F(TrackLayoutTest, CameraPointsStandBesideTheRoadLookingAtIt) {
     const auto& cams = p.layout.filmingPoints;
     ASSERT_GE(cams.size(), 4u);

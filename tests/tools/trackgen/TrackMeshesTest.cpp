@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TrackFixtures.h"
 
@@ -85,6 +88,42 @@ TEST_F(TrackMeshesTest, MarkingsLieJustAboveTheRoadAndTheChequersAtTheLine) {
         }
     }
     EXPECT_GT(dark, 0);
+}
+
+// Every bend of Harbour Ring, the fast ones too, has red and white kerbs on its
+// edges; straights keep the plain white edge line.
+TEST(TrackMeshesHarbourRingTest, EveryBendHasKerbs) {
+    std::vector<std::string> errors;
+    auto d = TrackDescription::FromFile(
+        (std::filesystem::path(LEANLINE_SOURCE_DIR) / "tools/trackgen/tracks/HarbourRing.json")
+            .string(),
+        &errors);
+    ASSERT_TRUE(d.has_value());
+    CentreLine line = CentreLine::FromControlPoints(d->controlPoints, d->sampleSpacing);
+    MeshData marks = TrackMeshes::BuildRoadMarkings(line, *d);
+    auto isRed = [&](int i) {
+        return marks.colors[i * 4] > 0.5f && marks.colors[i * 4 + 1] < 0.3f;
+    };
+    // Bends: runs of cross-sections tighter than 200 m.
+    const auto& samples = line.samples();
+    int bends = 0;
+    for (size_t k = 0; k < samples.size();) {
+        if (line.RadiusAt(samples[k].distance) >= 200.0f) {
+            ++k;
+            continue;
+        }
+        size_t end = k;
+        while (end < samples.size() && line.RadiusAt(samples[end].distance) < 200.0f)
+            ++end;
+        const Vector3 middle = samples[(k + end) / 2].position;
+        int red = 0;
+        for (int i = 0; i < marks.vertexCount(); ++i)
+            if (isRed(i) && Vector3::Distance(Vertex(marks, i), middle) < 12.0f) ++red;
+        EXPECT_GT(red, 0) << "bend at " << samples[k].distance << " m";
+        ++bends;
+        k = end;
+    }
+    EXPECT_GE(bends, 7);
 }
 
 TEST_F(TrackMeshesTest, TheGroundLiesJustUnderTheRoadAndSpreadsBeyondIt) {
