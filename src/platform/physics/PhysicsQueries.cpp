@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriangleRayGrid.h"
 
 namespace engine::detail {
 
@@ -74,6 +75,25 @@ struct ChildResult : btCollisionWorld::RayResultCallback {
         btScalar result = user->addSingleResult(r, normalInWorld);
         m_closestHitFraction = user->m_closestHitFraction;
         return result;
+    }
+};
+
+// Hands the triangle hits of a static mesh's grid on as Bullet's own mesh ray
+// test does.
+struct MeshResult : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& user;
+    const btCollisionObject* object;
+    const btTransform& pose;
+    MeshResult(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+               const btCollisionObject* o, const btTransform& p)
+        : btTriangleRaycastCallback(from, to, cb.m_flags), user(cb), object(o), pose(p) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part,
+                       int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(object, &info, pose.getBasis() * normal, fraction);
+        return user.addSingleResult(r, true);
     }
 };
 
@@ -158,6 +178,16 @@ struct RayVisitor : btBroadphaseRayCallback {
             if (t < 0.0f || t > 1.0f) return;
             Report(object, t, (m + d * t).normalized(), child);
             return;
+        }
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && child < 0) {
+            const auto* state = static_cast<const ColliderState*>(shape->getUserPointer());
+            if (state && state->rayGrid) {
+                const btTransform toLocal = pose.inverse();
+                MeshResult result(toLocal * from, toLocal * to, cb, object, pose);
+                result.m_hitFraction = cb.m_closestHitFraction;
+                state->rayGrid->Walk(result.m_from, result.m_to, result, result.m_hitFraction);
+                return;
+            }
         }
         if (child >= 0) {
             ChildResult adder;
