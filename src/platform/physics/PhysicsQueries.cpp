@@ -202,9 +202,65 @@ struct RayVisitor : btBroadphaseRayCallback {
     }
 };
 
+
+// Hands the ray tree's leaves to the visitor as the world's broadphase does.
+struct LeafVisitor : btDbvt::ICollide {
+    RayVisitor& visitor;
+    explicit LeafVisitor(RayVisitor& v) : visitor(v) {}
+    void Process(const btDbvtNode* leaf) override {
+        visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+// Metres a moving object's box in the ray tree is widened by, so that an
+// object at rest or creeping is not reinserted every step.
+constexpr float kLeafMargin = 0.2f;
+
+btDbvtVolume ProxyVolume(const btBroadphaseProxy& proxy) {
+    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
 }
 
-PhysicsQueries::PhysicsQueries(btBroadphaseInterface& broadphase) : broadphase_(broadphase) {}
+}
+
+PhysicsQueries::PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase)
+    : world_(world), broadphase_(broadphase) {}
+
+PhysicsQueries::~PhysicsQueries() {
+    tree_.clear();
+}
+
+void PhysicsQueries::Sync(std::uint64_t worldVersion, std::int64_t step) {
+    if (worldVersion != version_) {
+        Rebuild();
+    } else if (step != step_) {
+        Refit();
+    }
+    version_ = worldVersion;
+    step_ = step;
+}
+
+void PhysicsQueries::Rebuild() {
+    tree_.clear();
+    leaves_.clear();
+    const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy || InfoOf(object).trigger) continue;
+        leaves_.push_back({object, tree_.insert(ProxyVolume(*proxy), proxy)});
+    }
+}
+
+void PhysicsQueries::Refit() {
+    const btVector3 margin(kLeafMargin, kLeafMargin, kLeafMargin);
+    for (Leaf& leaf : leaves_) {
+        const btBroadphaseProxy& proxy = *leaf.object->getBroadphaseHandle();
+        btDbvtVolume box = ProxyVolume(proxy);
+        if (leaf.node->volume.Contain(box)) continue;
+        box = btDbvtVolume::FromMM(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin);
+        tree_.update(leaf.node, box);
+    }
+}
 
 bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float maxDistance,
                          std::uint32_t mask, const BodyState* ignore, const ColliderState* only,
@@ -223,7 +279,15 @@ bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float 
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * maxDistance);
     RayVisitor visitor(cb, cb.from, cb.to);
-    broadphase_.rayTest(cb.from, cb.to, visitor);
+    if (only) {
+        // One collider, which may be a trigger: the world's own tree.
+        broadphase_.rayTest(cb.from, cb.to, visitor);
+    } else {
+        LeafVisitor leaves(visitor);
+        const btVector3 none(0, 0, 0);
+        tree_.rayTestInternal(tree_.m_root, cb.from, cb.to, visitor.m_rayDirectionInverse,
+                              visitor.m_signs, visitor.m_lambda_max, none, none, stack_, leaves);
+    }
     for (const auto& f : cb.found) {
         RaycastHit hit;
         hit.distance = f.fraction * maxDistance;
