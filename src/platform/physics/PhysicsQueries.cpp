@@ -202,7 +202,6 @@ struct RayVisitor : btBroadphaseRayCallback {
     }
 };
 
-
 // Hands the ray tree's leaves to the visitor as the world's broadphase does.
 struct LeafVisitor : btDbvt::ICollide {
     RayVisitor& visitor;
