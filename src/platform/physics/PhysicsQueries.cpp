@@ -79,21 +79,58 @@ struct ChildResult : btCollisionWorld::RayResultCallback {
 };
 
 // Hands the triangle hits of a static mesh's grid on as Bullet's own mesh ray
-// test does.
+// test does: the nearest hit, of equal ones the first in the tree's order;
+// when every collider's hits are collected, the mesh's nearest is handed on
+// at the end (the caller keeps one hit per collider, its nearest).
 struct MeshResult : btTriangleRaycastCallback {
     btCollisionWorld::RayResultCallback& user;
     const btCollisionObject* object;
     const btTransform& pose;
+    const TriangleRayGrid& grid;
+    const bool collectAll;
+    bool found = false;
+    btScalar best = 1.0f;
+    std::uint32_t bestOrder = 0;
+    btVector3 bestNormal;
+    int bestTriangle = -1, bestPart = 0;
+
     MeshResult(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
-               const btCollisionObject* o, const btTransform& p)
-        : btTriangleRaycastCallback(from, to, cb.m_flags), user(cb), object(o), pose(p) {}
-    btScalar reportHit(const btVector3& normal, btScalar fraction, int part,
-                       int triangle) override {
+               const btCollisionObject* o, const btTransform& p, const TriangleRayGrid& g, bool all)
+        : btTriangleRaycastCallback(from, to, cb.m_flags),
+          user(cb),
+          object(o),
+          pose(p),
+          grid(g),
+          collectAll(all) {}
+
+    btScalar Hand(const btVector3& normal, btScalar fraction, int part, int triangle) {
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = part;
         info.m_triangleIndex = triangle;
         btCollisionWorld::LocalRayResult r(object, &info, pose.getBasis() * normal, fraction);
         return user.addSingleResult(r, true);
+    }
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part,
+                       int triangle) override {
+        const std::uint32_t order = grid.order(triangle);
+        const bool better = !found || fraction < best || (fraction == best && order < bestOrder);
+        if (better) {
+            found = true;
+            best = fraction;
+            bestOrder = order;
+            bestNormal = normal;
+            bestTriangle = triangle;
+            bestPart = part;
+        }
+        if (collectAll) return m_hitFraction;
+        btScalar limit = better ? Hand(normal, fraction, part, triangle) : best;
+        // Hits at the same distance are offered again, to be settled by order.
+        return std::nextafter(limit, btScalar(2));
+    }
+
+    void Finish() {
+        if (collectAll && found) Hand(bestNormal, best, bestPart, bestTriangle);
     }
 };
 
@@ -183,9 +220,11 @@ struct RayVisitor : btBroadphaseRayCallback {
             const auto* state = static_cast<const ColliderState*>(shape->getUserPointer());
             if (state && state->rayGrid) {
                 const btTransform toLocal = pose.inverse();
-                MeshResult result(toLocal * from, toLocal * to, cb, object, pose);
+                MeshResult result(toLocal * from, toLocal * to, cb, object, pose, *state->rayGrid,
+                                  cb.collectAll);
                 result.m_hitFraction = cb.m_closestHitFraction;
                 state->rayGrid->Walk(result.m_from, result.m_to, result, result.m_hitFraction);
+                result.Finish();
                 return;
             }
         }

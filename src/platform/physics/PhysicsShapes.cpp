@@ -122,8 +122,12 @@ void PhysicsShapes::BuildShape(ColliderState& c) {
                     static_cast<int>(c.indices.size() / 3), c.indices.data(),
                     static_cast<int>(3 * sizeof(int)), static_cast<int>(c.vertices.size() / 3),
                     c.vertices.data(), static_cast<int>(3 * sizeof(float)));
-                shape = new btBvhTriangleMeshShape(c.meshInterface.get(), true);
-                c.rayGrid = std::make_shared<TriangleRayGrid>(c.vertices, c.indices);
+                auto* meshShape = new btBvhTriangleMeshShape(c.meshInterface.get(), true);
+                auto grid = std::make_shared<TriangleRayGrid>(c.vertices, c.indices);
+                if (const btOptimizedBvh* tree = meshShape->getOptimizedBvh())
+                    grid->SetOrder(*tree);
+                c.rayGrid = std::move(grid);
+                shape = meshShape;
             }
             break;
         }

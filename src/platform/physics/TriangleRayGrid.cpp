@@ -105,6 +105,22 @@ TriangleRayGrid::TriangleRayGrid(const std::vector<float>& vertices,
     }
 }
 
+void TriangleRayGrid::SetOrder(const btQuantizedBvh& tree) {
+    order_.clear();
+    if (!const_cast<btQuantizedBvh&>(tree).isQuantized()) return;
+    const std::size_t count = indices_.size() / 3;
+    order_.assign(count, static_cast<std::uint32_t>(count));
+    // The tree is walked front to back through its node array, so the leaves
+    // are met in array order.
+    const QuantizedNodeArray& nodes = const_cast<btQuantizedBvh&>(tree).getQuantizedNodeArray();
+    std::uint32_t place = 0;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].isLeafNode()) continue;
+        const auto t = static_cast<std::size_t>(nodes[i].getTriangleIndex());
+        if (t < count) order_[t] = place++;
+    }
+}
+
 void TriangleRayGrid::Offer(int cell, const float (&low)[3], const float (&high)[3],
                             btTriangleCallback& callback) const {
     btVector3 corners[3];

@@ -17,14 +17,24 @@ namespace engine::detail {
 // so far. A track's ground seen by a level ray just above it, or a long
 // barrier seen by a ray along the road, costs a few columns instead of a walk
 // down Bullet's tree, whose boxes a long ray crosses in their hundreds.
-// Triangles are tested by Bullet's own ray-triangle test, so a hit is the one
-// Bullet's tree would find (ties between triangles may be taken in another
-// order).
+// Triangles are tested by Bullet's own ray-triangle test, and of triangles
+// hit at the same distance (a ray through a shared edge) the one Bullet's
+// tree meets first counts (`order`), so a hit is the one Bullet's tree would
+// find, to the bit.
 class TriangleRayGrid {
 public:
     // `vertices` x, y, z per vertex and `indices` three per triangle, in the
     // mesh's own frame; both must outlive the grid.
     TriangleRayGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
+
+    // Takes the order in which `tree` (Bullet's tree over the same triangles)
+    // meets the triangles.
+    void SetOrder(const btQuantizedBvh& tree);
+    // Place of a triangle in that order (its index until one is set).
+    std::uint32_t order(int triangle) const {
+        return order_.empty() ? static_cast<std::uint32_t>(triangle)
+                              : order_[static_cast<std::size_t>(triangle)];
+    }
 
     // Offers `callback` every triangle the segment between two points of the
     // mesh's frame may cross, nearest columns first, while the column lies
@@ -49,6 +59,7 @@ private:
     std::vector<std::uint32_t> start_;  // nx * nz + 1 offsets into entries_
     std::vector<Entry> entries_;
     std::vector<float> low_, high_;  // height range of each column's triangles
+    std::vector<std::uint32_t> order_;  // per triangle: place in the order of Bullet's tree
 };
 
 }
