@@ -27,20 +27,22 @@ TriangleRayGrid::TriangleRayGrid(const std::vector<float>& vertices,
     auto vertex = [&](std::size_t triangle, int corner) {
         return &vertices[3 * static_cast<std::size_t>(indices[3 * triangle + corner])];
     };
+    // The box of triangle t: x, y and z.
+    auto box = [&](std::size_t t, float(&lo)[3], float(&hi)[3]) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min({vertex(t, 0)[a], vertex(t, 1)[a], vertex(t, 2)[a]});
+            hi[a] = std::max({vertex(t, 0)[a], vertex(t, 1)[a], vertex(t, 2)[a]});
+        }
+    };
     float minX = std::numeric_limits<float>::max(), minZ = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
     double extent = 0.0;
     for (std::size_t t = 0; t < count; ++t) {
-        float lx = std::numeric_limits<float>::max(), lz = lx;
-        float hx = std::numeric_limits<float>::lowest(), hz = hx;
-        for (int k = 0; k < 3; ++k) {
-            const float* v = vertex(t, k);
-            lx = std::min(lx, v[0]), hx = std::max(hx, v[0]);
-            lz = std::min(lz, v[2]), hz = std::max(hz, v[2]);
-        }
-        extent += std::max(hx - lx, hz - lz);
-        minX = std::min(minX, lx), maxX = std::max(maxX, hx);
-        minZ = std::min(minZ, lz), maxZ = std::max(maxZ, hz);
+        float lo[3], hi[3];
+        box(t, lo, hi);
+        extent += std::max(hi[0] - lo[0], hi[2] - lo[2]);
+        minX = std::min(minX, lo[0]), maxX = std::max(maxX, hi[0]);
+        minZ = std::min(minZ, lo[2]), maxZ = std::max(maxZ, hi[2]);
     }
     minX -= kColumnPad, minZ -= kColumnPad, maxX += kColumnPad, maxZ += kColumnPad;
     // Columns about a triangle's size: a handful of triangles each.
@@ -55,35 +57,39 @@ TriangleRayGrid::TriangleRayGrid(const std::vector<float>& vertices,
     nz_ = std::max(1, static_cast<int>(std::ceil(depth / cell)));
     const std::size_t columns = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
 
-    // The columns each triangle's padded box touches, counted, then filled.
-    auto range = [&](std::size_t t, int& x0, int& x1, int& z0, int& z1) {
-        float lx = std::numeric_limits<float>::max(), lz = lx;
-        float hx = std::numeric_limits<float>::lowest(), hz = hx;
-        for (int k = 0; k < 3; ++k) {
-            const float* v = vertex(t, k);
-            lx = std::min(lx, v[0]), hx = std::max(hx, v[0]);
-            lz = std::min(lz, v[2]), hz = std::max(hz, v[2]);
-        }
-        auto column = [&](float p, float origin, int n) {
-            return std::clamp(static_cast<int>(std::floor((p - origin) / cell_)), 0, n - 1);
-        };
-        x0 = column(lx - kColumnPad, minX_, nx_), x1 = column(hx + kColumnPad, minX_, nx_);
-        z0 = column(lz - kColumnPad, minZ_, nz_), z1 = column(hz + kColumnPad, minZ_, nz_);
+    // Each triangle's entry (its padded box) and the columns the box touches.
+    struct Placed {
+        Entry entry;
+        float lowY, highY;  // unpadded
+        int x0, x1, z0, z1;
     };
+    auto place = [&](std::size_t t) {
+        Placed p{};
+        box(t, p.entry.low, p.entry.high);
+        p.lowY = p.entry.low[1];
+        p.highY = p.entry.high[1];
+        for (int a = 0; a < 3; ++a)
+            p.entry.low[a] -= kColumnPad, p.entry.high[a] += kColumnPad;
+        p.entry.triangle = static_cast<std::uint32_t>(t);
+        auto column = [&](float at, float origin, int n) {
+            return std::clamp(static_cast<int>(std::floor((at - origin) / cell_)), 0, n - 1);
+        };
+        p.x0 = column(p.entry.low[0], minX_, nx_), p.x1 = column(p.entry.high[0], minX_, nx_);
+        p.z0 = column(p.entry.low[2], minZ_, nz_), p.z1 = column(p.entry.high[2], minZ_, nz_);
+        return p;
+    };
+    // Counted, then filled.
     start_.assign(columns + 1, 0);
     low_.assign(columns, std::numeric_limits<float>::max());
     high_.assign(columns, std::numeric_limits<float>::lowest());
     for (std::size_t t = 0; t < count; ++t) {
-        int x0, x1, z0, z1;
-        range(t, x0, x1, z0, z1);
-        float ly = std::min({vertex(t, 0)[1], vertex(t, 1)[1], vertex(t, 2)[1]});
-        float hy = std::max({vertex(t, 0)[1], vertex(t, 1)[1], vertex(t, 2)[1]});
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
+        const Placed p = place(t);
+        for (int z = p.z0; z <= p.z1; ++z)
+            for (int x = p.x0; x <= p.x1; ++x) {
                 const std::size_t c = static_cast<std::size_t>(z) * nx_ + x;
                 ++start_[c + 1];
-                low_[c] = std::min(low_[c], ly);
-                high_[c] = std::max(high_[c], hy);
+                low_[c] = std::min(low_[c], p.lowY);
+                high_[c] = std::max(high_[c], p.highY);
             }
     }
     for (std::size_t c = 0; c < columns; ++c)
@@ -91,17 +97,10 @@ TriangleRayGrid::TriangleRayGrid(const std::vector<float>& vertices,
     entries_.resize(start_[columns]);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (std::size_t t = 0; t < count; ++t) {
-        int x0, x1, z0, z1;
-        range(t, x0, x1, z0, z1);
-        Entry e{};
-        e.triangle = static_cast<std::uint32_t>(t);
-        for (int a = 0; a < 3; ++a) {
-            e.low[a] = std::min({vertex(t, 0)[a], vertex(t, 1)[a], vertex(t, 2)[a]}) - kColumnPad;
-            e.high[a] = std::max({vertex(t, 0)[a], vertex(t, 1)[a], vertex(t, 2)[a]}) + kColumnPad;
-        }
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                entries_[fill[static_cast<std::size_t>(z) * nx_ + x]++] = e;
+        const Placed p = place(t);
+        for (int z = p.z0; z <= p.z1; ++z)
+            for (int x = p.x0; x <= p.x1; ++x)
+                entries_[fill[static_cast<std::size_t>(z) * nx_ + x]++] = p.entry;
     }
 }
 
