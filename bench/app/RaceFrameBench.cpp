@@ -37,15 +37,18 @@ public:
     explicit FrameClock(const engine::Graphics& graphics) : graphics_(graphics) {}
     void EndFrame() override {
         const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+        const double main = Now(CLOCK_THREAD_CPUTIME_ID);
         if (frames_++ >= kSkippedFrames && lastWall_ > 0.0) {
             wall_.push_back(wall - lastWall_);
             cpu_.push_back(cpu - lastCpu_);
+            main_.push_back(main - lastMain_);
             drawCalls_.push_back(graphics_.lastFrameStats().drawCalls);
         }
         lastWall_ = wall;
         lastCpu_ = cpu;
+        lastMain_ = main;
     }
-    std::vector<double> wall_, cpu_;
+    std::vector<double> wall_, cpu_, main_;
     std::vector<int> drawCalls_;
 
 private:
@@ -53,7 +56,7 @@ private:
     static constexpr int kSkippedFrames = 30;
     const engine::Graphics& graphics_;
     int frames_ = 0;
-    double lastWall_ = 0.0, lastCpu_ = 0.0;
+    double lastWall_ = 0.0, lastCpu_ = 0.0, lastMain_ = 0.0;
 };
 
 template <typename T>
@@ -71,13 +74,16 @@ double Percentile(std::vector<T> v, double p) {
 // frames after the first 30:
 // - "frame_ms_p50", "frame_ms_p99": wall-clock frame times;
 // - "cpu_ms_p50": processor time of the process per frame (every thread);
+// - "main_cpu_ms_p50": processor time of the game's own thread per frame (the
+//   game, and the driver's work on the calling thread: vertices, set-up),
+//   the part no number of cores shortens;
 // - "draw_calls": draw calls of a frame (median).
 void BM_RaceFrames(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
     RegisterGameComponents();
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, main;
     std::vector<int> drawCalls;
     for (auto _ : state) {
         engine::PlayerPrefs::Reset();
@@ -102,6 +108,7 @@ void BM_RaceFrames(benchmark::State& state) {
         if (!HeadlessRace::Run(settings, result, &error)) return state.SkipWithError(error.c_str());
         wall.insert(wall.end(), clock->wall_.begin(), clock->wall_.end());
         cpu.insert(cpu.end(), clock->cpu_.begin(), clock->cpu_.end());
+        main.insert(main.end(), clock->main_.begin(), clock->main_.end());
         drawCalls.insert(drawCalls.end(), clock->drawCalls_.begin(), clock->drawCalls_.end());
         double sum = 0.0;
         for (double w : clock->wall_)
@@ -113,6 +120,7 @@ void BM_RaceFrames(benchmark::State& state) {
     state.counters["frame_ms_p50"] = 1e3 * Percentile(wall, 0.5);
     state.counters["frame_ms_p99"] = 1e3 * Percentile(wall, 0.99);
     state.counters["cpu_ms_p50"] = 1e3 * Percentile(cpu, 0.5);
+    state.counters["main_cpu_ms_p50"] = 1e3 * Percentile(main, 0.5);
     state.counters["draw_calls"] = Percentile(drawCalls, 0.5);
 }
 // Simulated seconds: the countdown and about ten seconds of racing.
