@@ -219,6 +219,7 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         if (r->bestLapCounter > 0.0f) row.bestLap = r->bestLapCounter;
         if (r->finishedRace && !r->knockedOut) row.totalTime = r->totalTimeCounter;
         row.laps = std::max(0, r->lap - 1);
+        row.respawns = r->respawns;
         row.speedRecord = r->speedRecord;
         if (auto* drift = r->GetComponent<DriftPointController>())
             row.driftPoints = drift->totalDriftPoints;
@@ -287,6 +288,7 @@ std::string HeadlessRace::FormatJson(const Result& r) {
         row.Set("bestLap", x.bestLap ? DataValue(*x.bestLap) : DataValue());
         row.Set("totalTime", x.totalTime ? DataValue(*x.totalTime) : DataValue());
         row.Set("laps", x.laps);
+        row.Set("respawns", x.respawns);
         if (r.raceType == "SpeedTrap") row.Set("speedRecord", x.speedRecord);
         if (r.raceType == "Drift") row.Set("driftPoints", x.driftPoints);
         racers.Push(std::move(row));

@@ -39,6 +39,7 @@ public:
         std::optional<double> bestLap;    // s
         std::optional<double> totalTime;  // s, for racers who finished
         int laps = 0;                     // laps completed
+        int respawns = 0;                 // times put back on the track
         float speedRecord = 0.0f;         // sum of speed-trap speeds, display unit
         float driftPoints = 0.0f;
     };

@@ -84,6 +84,7 @@ void RaceKnockouts::AllOpponentsEliminated(RaceManager& race) {
 void RaceKnockouts::RespawnRacer(RaceManager& race, GameObject& racer, GameObject* node,
                                  float ignoreCollisionTime) {
     if (!race.raceStarted) return;
+    if (auto* stats = racer.GetComponent<Statistics>()) ++stats->respawns;
     race.StartCoroutine(Respawn(&racer, node, ignoreCollisionTime));
 }
 

@@ -395,6 +395,15 @@ std::string RaceManager::FormatTime(float time) {
     int minutes = engine::Mathf::FloorToInt(time / 60.0f);
     int seconds = engine::Mathf::ToInt(std::trunc(time)) % 60;
     int hundredths = engine::Mathf::ToInt(std::trunc(time * 100.0f)) % 100;
+    // Every racer's clock is written each frame: the common case (fields of
+    // 0..99) is put together in place.
+    if (minutes >= 0 && minutes < 100 && seconds >= 0 && hundredths >= 0) {
+        const char text[8] = {
+            static_cast<char>('0' + minutes / 10),    static_cast<char>('0' + minutes % 10),   ':',
+            static_cast<char>('0' + seconds / 10),    static_cast<char>('0' + seconds % 10),   ':',
+            static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
+        return std::string(text, sizeof text);
+    }
     return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(hundredths);
 }
 

@@ -42,6 +42,8 @@ public:
     // Distance from the tracker point at which a waypoint counts as passed.
     float registerDistance = 10.0f;
     float reviveTimer = 0.0f;
+    // Times the racer was put back on the track since the race started.
+    int respawns = 0;
     float wrongwayTimer = 0.0f;
     // The waypoint the racer is put back on when it is respawned.
     engine::Ref<engine::GameObject> lastPassedNode;

@@ -139,6 +139,7 @@ void ExpectPrintedStandings(const HeadlessRace::Result& result) {
         EXPECT_EQ(rows[i].Find("name")->AsString(), r.name);
         EXPECT_EQ(rows[i].Find("knockedOut")->AsBool(), r.knockedOut);
         EXPECT_EQ(rows[i].Find("totalTime")->isNull(), !r.totalTime.has_value());
+        EXPECT_EQ(rows[i].Find("respawns")->AsNumber(), r.respawns);
         // The text lists the same racers in the same order.
         std::size_t line = text.find("\n" + std::to_string(r.place) + " ", at);
         ASSERT_NE(line, std::string::npos) << r.name;

@@ -104,6 +104,8 @@ TEST_F(KnockoutTest, FailTextsFollowTheRaceType) {
 TEST_F(KnockoutTest, RespawnPlacesAboveTheNodeWithoutCollisionsForThreeSeconds) {
     engine::GameObject* node = track.circuit->transform()->GetChild(1)->gameObject();
     track.race->RespawnRacer(*racers[2]->gameObject(), node, 3.0f);
+    EXPECT_EQ(racers[2]->respawns, 1);
+    EXPECT_EQ(racers[1]->respawns, 0);
     EXPECT_EQ(racers[2]->transform()->position(),
               node->transform()->position() + engine::Vector3(0, 1, 0));
     EXPECT_EQ(racers[2]->transform()->rotation(), node->transform()->rotation());
@@ -135,6 +137,7 @@ TEST(KnockoutBeforeGo, RespawnBeforeTheStartIsIgnored) {
     engine::GameObject* node = track.circuit->transform()->GetChild(2)->gameObject();
     track.race->RespawnRacer(*racer->gameObject(), node, 3.0f);
     EXPECT_EQ(racer->transform()->position(), engine::Vector3(5, 0, 5));
+    EXPECT_EQ(racer->respawns, 0);
 }
 
 }

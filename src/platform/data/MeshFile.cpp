@@ -1,6 +1,14 @@
 #include "platform/data/MeshFile.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DataValue.h"
@@ -32,6 +40,130 @@ bool ReadFloats(const DataValue& file, const char* key, std::size_t stride, std:
     return true;
 }
 
+// The lists of a mesh file, in the order of kKeys.
+constexpr std::array<const char*, 5> kKeys = {"vertices", "normals", "uvs", "colors", "triangles"};
+constexpr std::array<std::size_t, 5> kStrides = {3, 3, 2, 4, 3};
+using Lists = std::array<std::vector<float>, 5>;
+
+// The quick reader for what the generators write: one object of the five
+// number lists (or nulls), numbers as JSON writes them. Anything else (other
+// keys, other values, a repeated key, a number out of float range, a
+// malformed text) is left to the general reader, which also words the
+// errors; the numbers come out exactly as the general reader's (the nearest
+// double, then the nearest float).
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(Lists& lists) {
+        std::array<bool, 5> seen{};
+        if (!Take('{')) return false;
+        if (Take('}')) return AtEnd();
+        for (;;) {
+            int key = Key();
+            if (key < 0 || seen[key]) return false;
+            seen[key] = true;
+            if (!Take(':') || !List(lists[key])) return false;
+            if (lists[key].size() % kStrides[key] != 0) return false;
+            if (Take(',')) continue;
+            return Take('}') && AtEnd();
+        }
+    }
+
+private:
+    void Space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool Take(char c) {
+        Space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool AtEnd() {
+        Space();
+        return p_ == end_;
+    }
+    int Key() {
+        if (!Take('"')) return -1;
+        const char* start = p_;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\')
+            ++p_;
+        if (p_ == end_ || *p_ != '"') return -1;
+        std::string_view name(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        for (std::size_t i = 0; i < kKeys.size(); ++i)
+            if (name == kKeys[i]) return static_cast<int>(i);
+        return -1;
+    }
+    bool Digits() {
+        const char* start = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
+            ++p_;
+        return p_ != start;
+    }
+    // One number by JSON's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool Number(float& out) {
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ < end_ && *p_ == '0')
+            ++p_;
+        else if (!Digits())
+            return false;
+        if (p_ < end_ && *p_ == '.' && (++p_, !Digits())) return false;
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!Digits()) return false;
+        }
+        double value = 0.0;
+        auto [ptr, ec] = std::from_chars(start, p_, value);
+        if (ec != std::errc() || ptr != p_) return false;
+        // A whole number is read as an integer, so "-0" is plain zero.
+        if (value == 0.0 && std::find_if(start, p_, [](char ch) {
+                                return ch == '.' || ch == 'e' || ch == 'E';
+                            }) == p_)
+            value = 0.0;
+        out = static_cast<float>(value);
+        return std::isfinite(out);
+    }
+    bool List(std::vector<float>& out) {
+        Space();
+        if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+            p_ += 4;
+            return true;
+        }
+        if (!Take('[')) return false;
+        if (Take(']')) return true;
+        for (;;) {
+            Space();
+            float f = 0.0f;
+            if (!Number(f)) return false;
+            out.push_back(f);
+            if (Take(',')) continue;
+            return Take(']');
+        }
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+// The five lists by the general reader; false with the error.
+bool ReadLists(std::string_view json, Lists& lists, std::string* error) {
+    std::string parseError;
+    std::optional<DataValue> file = DataValue::Parse(json, &parseError);
+    if (!file || !file->isObject()) {
+        if (error) *error = file ? "not a JSON object" : "not a JSON object (" + parseError + ")";
+        return false;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (!ReadFloats(*file, kKeys[i], kStrides[i], lists[i], error)) return false;
+    return true;
+}
+
 }
 
 std::optional<MeshFile> MeshFile::Parse(std::string_view json, std::string* error) {
@@ -39,15 +171,12 @@ std::optional<MeshFile> MeshFile::Parse(std::string_view json, std::string* erro
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    std::string parseError;
-    std::optional<DataValue> file = DataValue::Parse(json, &parseError);
-    if (!file) return fail("not a JSON object (" + parseError + ")");
-    if (!file->isObject()) return fail("not a JSON object");
-    std::vector<float> v, n, uv, c, t;
-    if (!ReadFloats(*file, "vertices", 3, v, error) || !ReadFloats(*file, "normals", 3, n, error) ||
-        !ReadFloats(*file, "uvs", 2, uv, error) || !ReadFloats(*file, "colors", 4, c, error) ||
-        !ReadFloats(*file, "triangles", 3, t, error))
-        return std::nullopt;
+    Lists lists;
+    if (!QuickReader(json).Read(lists)) {
+        lists = Lists{};
+        if (!ReadLists(json, lists, error)) return std::nullopt;
+    }
+    auto& [v, n, uv, c, t] = lists;
     if (v.empty()) return fail("\"vertices\" is missing or empty");
     const std::size_t count = v.size() / 3;
     for (auto [list, stride, key] : {std::tuple{&n, 3u, "normals"}, std::tuple{&uv, 2u, "uvs"},
@@ -79,12 +208,59 @@ std::optional<MeshFile> MeshFile::Parse(std::string_view json, std::string* erro
     return mesh;
 }
 
+namespace {
+
+// The files read last, so that the drawn mesh and the collision mesh of one
+// file (loaded one after the other) parse it once. An entry holds while the
+// file keeps its size and modification time.
+struct ReadCache {
+    struct Entry {
+        std::filesystem::path path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::shared_ptr<const MeshFile> mesh;
+    };
+    static constexpr std::size_t kEntries = 8;
+    std::mutex mutex;
+    std::vector<Entry> entries;  // oldest first
+
+    static ReadCache& Get() {
+        static ReadCache cache;
+        return cache;
+    }
+};
+
+}
+
 std::optional<MeshFile> MeshFile::Read(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    const std::filesystem::file_time_type time =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    const bool stamped = !ec;
+    ReadCache& cache = ReadCache::Get();
+    if (stamped) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        for (const ReadCache::Entry& e : cache.entries)
+            if (e.path == file && e.size == size && e.time == time) return *e.mesh;
+    }
     std::optional<std::string> text = ReadWholeFile(file, error);
     if (!text) return std::nullopt;
     std::string why;
     std::optional<MeshFile> mesh = Parse(*text, &why);
-    if (!mesh && error) *error = file.string() + ": " + why;
+    if (!mesh) {
+        if (error) *error = file.string() + ": " + why;
+        return mesh;
+    }
+    if (stamped && text->size() == size) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto& entries = cache.entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const ReadCache::Entry& e) { return e.path == file; }),
+                      entries.end());
+        if (entries.size() == ReadCache::kEntries) entries.erase(entries.begin());
+        entries.push_back({file, size, time, std::make_shared<const MeshFile>(*mesh)});
+    }
     return mesh;
 }
 

@@ -63,7 +63,10 @@ void PhysicsBodies::Unregister(Rigidbody& rb) {
     if (!state) return;
     rb.velocity_ = FromBt(state->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(state->body->getAngularVelocity());
-    if (state->inWorld) world_.removeRigidBody(state->body.get());
+    if (state->inWorld) {
+        world_.removeRigidBody(state->body.get());
+        ++worldVersion_;
+    }
     for (ColliderState* t : state->triggers)
         RemoveObject(*t);
     for (auto& c : colliders_)
@@ -135,7 +138,10 @@ void PhysicsBodies::SetLayer(ColliderState& c) {
 }
 
 void PhysicsBodies::RemoveObject(ColliderState& c) {
-    if (c.object && c.inWorld) world_.removeCollisionObject(c.object.get());
+    if (c.object && c.inWorld) {
+        world_.removeCollisionObject(c.object.get());
+        ++worldVersion_;
+    }
     c.inWorld = false;
 }
 
@@ -163,6 +169,7 @@ void PhysicsBodies::AddObject(ColliderState& c) {
     o.setInterpolationWorldTransform(pose);
     o.setFriction(0.6f);
     world_.addCollisionObject(&o, c.group, c.mask);
+    ++worldVersion_;
     c.inWorld = true;
 }
 
@@ -217,6 +224,7 @@ void PhysicsBodies::RebuildBody(BodyState& b) {
     if (b.inWorld) {
         ObjectPose(b, position, rotation);
         world_.removeRigidBody(b.body.get());
+        ++worldVersion_;
         b.inWorld = false;
     } else {
         position = b.rb->transform()->position();
@@ -262,6 +270,7 @@ void PhysicsBodies::RebuildBody(BodyState& b) {
     b.currentPosition = b.previousPosition = b.lastFinitePosition = position;
     b.currentRotation = b.previousRotation = b.lastFiniteRotation = rotation;
     world_.addRigidBody(&body, b.group, b.mask);
+    ++worldVersion_;
     b.inWorld = true;
     b.dirty = false;
     for (ColliderState* t : b.triggers) {

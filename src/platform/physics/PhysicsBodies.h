@@ -2,6 +2,7 @@
 
 // Bodies and colliders of the physics world. Internal to src/platform/physics.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Structure: a body or collider joined or left, or a collider changed its
     // parent or kind. Re-resolved before the next step or query.
     void MarkStructureDirty() { structureDirty_ = true; }
+    // Changes whenever an object joins or leaves the Bullet world.
+    std::uint64_t worldVersion() const { return worldVersion_; }
     void ResolveIfDirty() {
         if (structureDirty_) ResolveStructure();
     }
@@ -77,6 +80,7 @@ private:
     std::unordered_set<const Transform*> bodyTransforms_;
     bool structureDirty_ = true;
     int nextOrder_ = 0;
+    std::uint64_t worldVersion_ = 0;
 };
 
 }

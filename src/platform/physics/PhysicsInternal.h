@@ -42,6 +42,7 @@ inline bool IsFinite(const Quaternion& q) {
 }
 
 struct BodyState;
+class TriangleRayGrid;
 
 // What every Bullet collision object carries in its user index.
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
@@ -57,6 +58,9 @@ struct ColliderState {
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<float> vertices;  // kept alive for Bullet (meshes, height fields)
     std::vector<int> indices;
+    // Static triangle meshes: the index rays walk instead of Bullet's tree
+    // (over `vertices` and `indices`).
+    std::shared_ptr<const TriangleRayGrid> rayGrid;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     BodyState* body = nullptr;                  // attached body, if any
     int childIndex = -1;                        // in the body's compound shape

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriangleRayGrid.h"
 
 namespace engine::detail {
 
@@ -74,6 +75,62 @@ struct ChildResult : btCollisionWorld::RayResultCallback {
         btScalar result = user->addSingleResult(r, normalInWorld);
         m_closestHitFraction = user->m_closestHitFraction;
         return result;
+    }
+};
+
+// Hands the triangle hits of a static mesh's grid on as Bullet's own mesh ray
+// test does: the nearest hit, of equal ones the first in the tree's order;
+// when every collider's hits are collected, the mesh's nearest is handed on
+// at the end (the caller keeps one hit per collider, its nearest).
+struct MeshResult : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& user;
+    const btCollisionObject* object;
+    const btTransform& pose;
+    const TriangleRayGrid& grid;
+    const bool collectAll;
+    bool found = false;
+    btScalar best = 1.0f;
+    std::uint32_t bestOrder = 0;
+    btVector3 bestNormal;
+    int bestTriangle = -1, bestPart = 0;
+
+    MeshResult(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+               const btCollisionObject* o, const btTransform& p, const TriangleRayGrid& g, bool all)
+        : btTriangleRaycastCallback(from, to, cb.m_flags),
+          user(cb),
+          object(o),
+          pose(p),
+          grid(g),
+          collectAll(all) {}
+
+    btScalar Hand(const btVector3& normal, btScalar fraction, int part, int triangle) {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(object, &info, pose.getBasis() * normal, fraction);
+        return user.addSingleResult(r, true);
+    }
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part,
+                       int triangle) override {
+        const std::uint32_t order = grid.order(triangle);
+        const bool better = !found || fraction < best || (fraction == best && order < bestOrder);
+        if (better) {
+            found = true;
+            best = fraction;
+            bestOrder = order;
+            bestNormal = normal;
+            bestTriangle = triangle;
+            bestPart = part;
+        }
+        if (collectAll) return m_hitFraction;
+        btScalar limit = better ? Hand(normal, fraction, part, triangle) : best;
+        // Hits at the same distance are offered again, to be settled by order.
+        return std::nextafter(limit, btScalar(2));
+    }
+
+    void Finish() {
+        if (collectAll && found) Hand(bestNormal, best, bestPart, bestTriangle);
     }
 };
 
@@ -159,6 +216,18 @@ struct RayVisitor : btBroadphaseRayCallback {
             Report(object, t, (m + d * t).normalized(), child);
             return;
         }
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && child < 0) {
+            const auto* state = static_cast<const ColliderState*>(shape->getUserPointer());
+            if (state && state->rayGrid) {
+                const btTransform toLocal = pose.inverse();
+                MeshResult result(toLocal * from, toLocal * to, cb, object, pose, *state->rayGrid,
+                                  cb.collectAll);
+                result.m_hitFraction = cb.m_closestHitFraction;
+                state->rayGrid->Walk(result.m_from, result.m_to, result, result.m_hitFraction);
+                result.Finish();
+                return;
+            }
+        }
         if (child >= 0) {
             ChildResult adder;
             adder.user = &cb;
@@ -172,9 +241,64 @@ struct RayVisitor : btBroadphaseRayCallback {
     }
 };
 
+// Hands the ray tree's leaves to the visitor as the world's broadphase does.
+struct LeafVisitor : btDbvt::ICollide {
+    RayVisitor& visitor;
+    explicit LeafVisitor(RayVisitor& v) : visitor(v) {}
+    void Process(const btDbvtNode* leaf) override {
+        visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+// Metres a moving object's box in the ray tree is widened by, so that an
+// object at rest or creeping is not reinserted every step.
+constexpr float kLeafMargin = 0.2f;
+
+btDbvtVolume ProxyVolume(const btBroadphaseProxy& proxy) {
+    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
 }
 
-PhysicsQueries::PhysicsQueries(btBroadphaseInterface& broadphase) : broadphase_(broadphase) {}
+}
+
+PhysicsQueries::PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase)
+    : world_(world), broadphase_(broadphase) {}
+
+PhysicsQueries::~PhysicsQueries() {
+    tree_.clear();
+}
+
+void PhysicsQueries::Sync(std::uint64_t worldVersion, std::int64_t step) {
+    if (worldVersion != version_) {
+        Rebuild();
+    } else if (step != step_) {
+        Refit();
+    }
+    version_ = worldVersion;
+    step_ = step;
+}
+
+void PhysicsQueries::Rebuild() {
+    tree_.clear();
+    leaves_.clear();
+    const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy || InfoOf(object).trigger) continue;
+        leaves_.push_back({object, tree_.insert(ProxyVolume(*proxy), proxy)});
+    }
+}
+
+void PhysicsQueries::Refit() {
+    const btVector3 margin(kLeafMargin, kLeafMargin, kLeafMargin);
+    for (Leaf& leaf : leaves_) {
+        const btBroadphaseProxy& proxy = *leaf.object->getBroadphaseHandle();
+        btDbvtVolume box = ProxyVolume(proxy);
+        if (leaf.node->volume.Contain(box)) continue;
+        box = btDbvtVolume::FromMM(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin);
+        tree_.update(leaf.node, box);
+    }
+}
 
 bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float maxDistance,
                          std::uint32_t mask, const BodyState* ignore, const ColliderState* only,
@@ -193,7 +317,15 @@ bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float 
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * maxDistance);
     RayVisitor visitor(cb, cb.from, cb.to);
-    broadphase_.rayTest(cb.from, cb.to, visitor);
+    if (only) {
+        // One collider, which may be a trigger: the world's own tree.
+        broadphase_.rayTest(cb.from, cb.to, visitor);
+    } else {
+        LeafVisitor leaves(visitor);
+        const btVector3 none(0, 0, 0);
+        tree_.rayTestInternal(tree_.m_root, cb.from, cb.to, visitor.m_rayDirectionInverse,
+                              visitor.m_signs, visitor.m_lambda_max, none, none, stack_, leaves);
+    }
     for (const auto& f : cb.found) {
         RaycastHit hit;
         hit.distance = f.fraction * maxDistance;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -14,9 +16,21 @@ namespace engine::detail {
 // ignored body. Boxes and spheres are cut exactly (Bullet's convex casts can
 // miss large boxes); other shapes go to Bullet's own ray test. A ray starting
 // inside a solid does not hit it.
+//
+// Rays walk a tree of their own, of the solid objects only (triggers are
+// never hit; a track's trigger zones would crowd the world's tree), whose
+// boxes follow the world's after each step.
 class PhysicsQueries {
 public:
-    explicit PhysicsQueries(btBroadphaseInterface& broadphase);
+    PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase);
+    ~PhysicsQueries();
+    PhysicsQueries(const PhysicsQueries&) = delete;
+    PhysicsQueries& operator=(const PhysicsQueries&) = delete;
+
+    // Brings the ray tree up to date: rebuilt when objects joined or left the
+    // world (`worldVersion` changed), boxes refitted after a step (`step`
+    // changed).
+    void Sync(std::uint64_t worldVersion, std::int64_t step);
 
     // Hits nearest first into `out`; `only` limits the ray to one collider
     // (its triggers included), `all` keeps the nearest hit of every collider.
@@ -26,7 +40,20 @@ public:
              std::vector<RaycastHit>& out);
 
 private:
+    struct Leaf {
+        btCollisionObject* object;
+        btDbvtNode* node;
+    };
+    void Rebuild();
+    void Refit();
+
+    btCollisionWorld& world_;
     btBroadphaseInterface& broadphase_;
+    btDbvt tree_;
+    std::vector<Leaf> leaves_;
+    btAlignedObjectArray<const btDbvtNode*> stack_;
+    std::uint64_t version_ = ~std::uint64_t{0};
+    std::int64_t step_ = -1;
 };
 
 }

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/physics/TriangleRayGrid.h"
 
 namespace engine::detail {
 
@@ -33,6 +34,7 @@ Vector3 Abs(const Vector3& v) {
 
 void PhysicsShapes::BuildShape(ColliderState& c) {
     Collider& col = *c.collider;
+    c.rayGrid.reset();
     c.shape.reset();
     c.innerShape.reset();
     c.meshInterface.reset();
@@ -120,7 +122,12 @@ void PhysicsShapes::BuildShape(ColliderState& c) {
                     static_cast<int>(c.indices.size() / 3), c.indices.data(),
                     static_cast<int>(3 * sizeof(int)), static_cast<int>(c.vertices.size() / 3),
                     c.vertices.data(), static_cast<int>(3 * sizeof(float)));
-                shape = new btBvhTriangleMeshShape(c.meshInterface.get(), true);
+                auto* meshShape = new btBvhTriangleMeshShape(c.meshInterface.get(), true);
+                auto grid = std::make_shared<TriangleRayGrid>(c.vertices, c.indices);
+                if (const btOptimizedBvh* tree = meshShape->getOptimizedBvh())
+                    grid->SetOrder(*tree);
+                c.rayGrid = std::move(grid);
+                shape = meshShape;
             }
             break;
         }

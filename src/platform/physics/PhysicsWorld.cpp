@@ -35,7 +35,7 @@ struct PhysicsWorld::Impl {
     PhysicsBodies bodies{world, matrix};
     TransformSync sync{bodies, world};
     ContactDispatcher contacts{dispatcher};
-    PhysicsQueries queries{broadphase};
+    PhysicsQueries queries{world, broadphase};
     std::vector<WheelCollider*> wheels;
     std::int64_t steps = 0;
 
@@ -90,6 +90,7 @@ struct PhysicsWorld::Impl {
              const BodyState* ignore, const ColliderState* only, bool all,
              std::vector<RaycastHit>& out) {
         bodies.ResolveIfDirty();
+        queries.Sync(bodies.worldVersion(), steps);
         return queries.Ray(origin, direction, maxDistance, mask, ignore, only, all, out);
     }
 };

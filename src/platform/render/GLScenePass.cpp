@@ -67,7 +67,6 @@ void GLScenePass::Draw(const RenderPassDesc& pass) {
     Enable(DEPTH_TEST);
     DepthFunc(LEQUAL);
     SetDefaultAttributes();
-    if (pass.clearFlags == CameraClearFlags::Skybox && pass.skybox) DrawSkybox(pass);
     Matrix4x4 viewProj = pass.projection * pass.view;
     RenderPassDesc const* p = &pass;
     RenderPassDesc adjusted;
@@ -77,6 +76,10 @@ void GLScenePass::Draw(const RenderPassDesc& pass) {
         p = &adjusted;
     }
     DrawItems(p->opaque, *p, viewProj);
+    // The sky after the opaque items, at the far plane behind them: it is
+    // shaded only where nothing covers it (most of a race view is road and
+    // ground), which matters on software rasterisers.
+    if (pass.clearFlags == CameraClearFlags::Skybox && pass.skybox) DrawSkybox(pass);
     DrawProjectors(*p, viewProj);
     DrawItems(p->transparent, *p, viewProj);
     DepthMask(TRUE_);
@@ -329,13 +332,16 @@ void GLScenePass::DrawSkybox(const RenderPassDesc& pass) {
     col(p->horizon, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
     col(p->ground, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
     resources_.BindTexture2D(tex, 0);
-    Disable(DEPTH_TEST);
+    // The cube lies on the far plane (depth 1): it fills what the cleared
+    // depth still holds.
+    Enable(DEPTH_TEST);
+    DepthFunc(LEQUAL);
     DepthMask(FALSE_);
     Disable(CULL_FACE);
     Disable(BLEND);
     Disable(POLYGON_OFFSET_FILL);
     DrawSubmesh(*gm, 0);
-    Enable(DEPTH_TEST);
+    DepthMask(TRUE_);
 }
 
 }

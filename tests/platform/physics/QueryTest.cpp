@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "PhysicsScene.h"
+#include "platform/core/Random.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
@@ -125,6 +129,121 @@ TEST(QueryTest, MeshAndTerrainCollidersAreHit) {
     EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
     ASSERT_TRUE(Physics::Raycast({105, 20, 110}, {0, -1, 0}, hit, 50.0f));
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
+// Distance along a unit ray to a triangle, by the textbook test (nothing
+// when it misses or lies beyond `length`).
+std::optional<float> RayTriangle(Vector3 o, Vector3 d, float length, Vector3 a, Vector3 b,
+                                 Vector3 c) {
+    const Vector3 e1 = b - a, e2 = c - a, p = Vector3::Cross(d, e2);
+    const float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-9f) return std::nullopt;
+    const Vector3 s = o - a;
+    const float u = Vector3::Dot(s, p) / det;
+    const Vector3 q = Vector3::Cross(s, e1);
+    const float v = Vector3::Dot(d, q) / det;
+    const float t = Vector3::Dot(e2, q) / det;
+    if (u < 0 || v < 0 || u + v > 1 || t < 0 || t > length) return std::nullopt;
+    return t;
+}
+
+// Hills of 1.5 m squares with a wall standing on them, placed turned and
+// shifted: every ray (level ones grazing the hills, steep ones, straight
+// down, from outside the mesh and from inside its box) finds the nearest
+// triangle that a test of every triangle finds.
+TEST(QueryTest, RaysOnALargeMeshFindTheNearestTriangle) {
+    TestWorld w;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    constexpr int kSide = 60;
+    constexpr float kSpacing = 1.5f;
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x)
+            vertices.push_back(
+                {x * kSpacing, 1.2f * std::sin(0.21f * x) * std::cos(0.17f * z), z * kSpacing});
+    for (int z = 0; z + 1 < kSide; ++z)
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const int i = z * kSide + x;
+            triangles.insert(triangles.end(),
+                             {i, i + kSide, i + 1, i + 1, i + kSide, i + kSide + 1});
+        }
+    // A wall 2 m high along x = 40.
+    for (int k = 0; k + 1 < 20; ++k) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(
+            vertices.end(),
+            {{40, -1, k * 4.0f}, {40, 2, k * 4.0f}, {40, -1, k * 4.0f + 4}, {40, 2, k * 4.0f + 4}});
+        triangles.insert(triangles.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+    }
+    GameObject* hills = w.Create("Hills");
+    hills->SetLayer(LayerMask::NameToLayer("Terrain"));
+    hills->transform()->SetPositionAndRotation({-30, 2, 10}, Quaternion::Euler(0, 30, 0));
+    hills->AddComponent<MeshCollider>()->sharedMesh =
+        std::make_shared<CollisionMesh>(vertices, triangles);
+    w.Step();
+
+    const Matrix4x4 toWorld = hills->transform()->localToWorldMatrix();
+    std::vector<Vector3> world;
+    for (const Vector3& v : vertices)
+        world.push_back(toWorld.MultiplyPoint3x4(v));
+    Random::InitState(5);
+    int hits = 0, compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 origin(Random::Range(-70.0f, 90.0f), Random::Range(-1.0f, 6.0f),
+                             Random::Range(-40.0f, 120.0f));
+        Vector3 direction(Random::Range(-1.0f, 1.0f), Random::Range(-0.3f, 0.1f),
+                          Random::Range(-1.0f, 1.0f));
+        if (i % 5 == 0) direction = Vector3(0, -1, 0);
+        if (i % 7 == 0) direction.y = 0.0f;
+        direction = direction.normalized();
+        if (direction == Vector3::zero) continue;
+        const float length = Random::Range(2.0f, 60.0f);
+        // Nearest and second nearest by every triangle; rays whose two
+        // nearest triangles tie, or that end on a surface, are not compared.
+        float best = INFINITY, second = INFINITY;
+        for (std::size_t t = 0; t < triangles.size(); t += 3) {
+            auto d = RayTriangle(origin, direction, length, world[triangles[t]],
+                                 world[triangles[t + 1]], world[triangles[t + 2]]);
+            if (!d) continue;
+            if (*d < best)
+                second = best, best = *d;
+            else if (*d < second)
+                second = *d;
+        }
+        if (second - best < 1e-3f || std::fabs(best - length) < 1e-3f) continue;
+        ++compared;
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, direction, hit, length);
+        ASSERT_EQ(found, std::isfinite(best)) << "ray " << i;
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, best, 1e-3f) << "ray " << i;
+        EXPECT_EQ(hit.collider->gameObject(), hills);
+        auto all = Physics::RaycastAll(origin, direction, length);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_NEAR(all[0].distance, best, 1e-3f) << "ray " << i;
+    }
+    EXPECT_GT(compared, 2500);
+    EXPECT_GT(hits, 300);
+}
+
+// Rays see bodies where the last step left them, and colliders that joined
+// or left since at once.
+TEST(QueryTest, RaysFollowMovingBodiesAndColliderChanges) {
+    TestWorld w;
+    Rigidbody* box = MakeBox(w, "Falling", {0, 5, 0});
+    box->useGravity = false;
+    box->SetVelocity({0, 0, 10});
+    w.StepSeconds(1.0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, box->position().z}, {0, -1, 0}, hit, 50.0f));
+    EXPECT_EQ(hit.rigidbody(), box);
+    EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 50.0f));
+    GameObject* wall = Wall(w, "Wall", 3);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    Object::DestroyImmediate(wall);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f));
 }
 
 }

@@ -69,7 +69,8 @@ void main() {
     float lit = 1.0;
 #ifdef SHADOWS
     vec3 s = vShadow.xyz / vShadow.w;
-    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+    // A surface turned away from the sun gets no sunlight to shadow.
+    if (lambert > 0.0 && s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
         float sum = 0.0;
         for (int i = -1; i <= 1; i += 2)
             for (int j = -1; j <= 1; j += 2)
