@@ -64,6 +64,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.raceType)) return fail("--race-type needs a race type name");
         } else if (a == "--difficulty") {
             if (!value(cl.difficulty)) return fail("--difficulty needs Easy, Medium or Hard");
+        } else if (a == "--vehicle") {
+            if (!value(cl.vehicle)) return fail("--vehicle needs a vehicle template name");
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--screenshot") {
@@ -109,6 +111,8 @@ std::string CommandLine::Usage() {
   --laps N  --opponents N     race settings
   --difficulty NAME           Easy, Medium or Hard
   --seed N                    random seed (same seed, same race)
+  --vehicle NAME              the player's vehicle template (SportBike_Player,
+                              TourerBike_Player, Coupe_Player)
   --json                      print the race results as JSON
   --screenshot FILE --at T    draw offscreen and save a PNG after T seconds
   --data-dir DIR              where preferences, the career file and the log live

@@ -153,8 +153,8 @@ int GameApp::Run(const CommandLine& cl) {
     }
     // A headless run without a scene is a race: the README's run command on a
     // machine without a display shows a race's results.
-    const bool race =
-        !cl.track.empty() || !cl.raceType.empty() || (cl.headless && cl.scene.empty());
+    const bool race = !cl.track.empty() || !cl.raceType.empty() || !cl.vehicle.empty() ||
+                      (cl.headless && cl.scene.empty());
     std::string error;
     if (race && !HeadlessRace::Validate(HeadlessRace::FromCommandLine(cl), &error)) {
         std::fprintf(stderr, "leanline: the race cannot start: %s\n", error.c_str());

@@ -25,6 +25,8 @@ public:
         // here if they have not ended (outcome "running").
         std::optional<double> seconds;
         bool json = false;
+        // The player's vehicle template; empty: the one the track names.
+        std::string vehicle;
     };
 
     struct RacerResult {

@@ -12,8 +12,8 @@
 #include "control/ChaseCameraSeam.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceDriftInfoSeam.h"
 #include "race/RaceStandingsSeam.h"
@@ -22,6 +22,7 @@
 #include "race/RacerVehicleSeam.h"
 #include "race_ui/RaceUI.h"
 #include "support/TestWorld.h"
+#include "vehicle/CarController.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace leanline {
@@ -32,6 +33,7 @@ static_assert(std::is_base_of_v<RaceStandingsSeam, RaceUI>);
 static_assert(std::is_base_of_v<RaceDriftInfoSeam, RaceUI>);
 static_assert(std::is_base_of_v<RaceCameraSeam, CameraManager>);
 static_assert(std::is_base_of_v<RacerVehicleSeam, Motorbike_Controller>);
+static_assert(std::is_base_of_v<RacerVehicleSeam, CarController>);
 static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
 static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
 static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
@@ -53,6 +55,7 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<RaceUI, RaceUISeam>(*world.Create("UI"));
     ExpectRegisteredAs<CameraManager, RaceCameraSeam>(*world.Create("Cameras"));
     ExpectRegisteredAs<Motorbike_Controller, RacerVehicleSeam>(*world.Create("Bike"));
+    ExpectRegisteredAs<CarController, RacerVehicleSeam>(*world.Create("Car"));
     ExpectRegisteredAs<PlayerControl, RacerDriverSeam>(*world.Create("Rider"));
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));

@@ -1,7 +1,8 @@
 #include "BikeTemplate.h"
 
-#include <initializer_list>
 #include <utility>
+
+#include "TemplateNodes.h"
 
 namespace leanline::bikemesh {
 
@@ -62,61 +63,6 @@ namespace {
 
 constexpr float kSpring = 60000.0f;  // N/m, what the controller sets up
 constexpr float kTargetPosition = 0.5f;
-
-DataValue V3(float x, float y, float z) {
-    return DataValue(DataValue::Array{x, y, z});
-}
-DataValue V3(const Vector3& v) {
-    return V3(v.x, v.y, v.z);
-}
-DataValue Strings(std::initializer_list<std::string> items) {
-    DataValue::Array a;
-    for (const auto& s : items)
-        a.emplace_back(s);
-    return DataValue(std::move(a));
-}
-
-DataValue Component(const std::string& type, DataValue::Members fields = {}) {
-    return DataValue(DataValue::Members{{"type", type}, {"fields", DataValue(std::move(fields))}});
-}
-
-struct Node {
-    std::string name;
-    Vector3 position;
-    Vector3 rotation;
-    DataValue::Array components;
-    DataValue::Array children;
-    std::string tag = "Untagged";
-    std::string layer = "Racer";
-    bool active = true;
-
-    DataValue ToData() const {
-        DataValue::Members m{{"name", name}, {"tag", tag}, {"layer", layer}};
-        if (!active) m.emplace_back("active", false);
-        m.emplace_back("transform", DataValue(DataValue::Members{{"position", V3(position)},
-                                                                 {"rotation", V3(rotation)}}));
-        m.emplace_back("components", DataValue(components));
-        if (!children.empty()) m.emplace_back("children", DataValue(children));
-        return DataValue(std::move(m));
-    }
-};
-
-Node MeshNode(const std::string& name, const std::string& mesh, const std::string& material,
-              Vector3 position = {}) {
-    Node n{name, position, {}, {}, {}};
-    n.components.push_back(Component("MeshFilter", {{"mesh", mesh}}));
-    n.components.push_back(Component("MeshRenderer", {{"materials", Strings({material})}}));
-    return n;
-}
-
-DataValue Friction(float extremumSlip, float extremumValue, float asymptoteSlip,
-                   float asymptoteValue) {
-    return DataValue(DataValue::Members{{"extremumSlip", extremumSlip},
-                                        {"extremumValue", extremumValue},
-                                        {"asymptoteSlip", asymptoteSlip},
-                                        {"asymptoteValue", asymptoteValue},
-                                        {"stiffness", 1.0f}});
-}
 
 Node WheelColliderNode(const std::string& name, const BikeDesign& d, const BikeTuning& t,
                        float axleZ) {

@@ -15,7 +15,7 @@ const std::filesystem::path kSource(LEANLINE_SOURCE_DIR);
 // build/leanline_soundsynth after changing it).
 TEST(SoundAssetsTest, CommittedFilesAreUpToDate) {
     const std::vector<SoundAssetFile> files = BuildSoundAssets();
-    EXPECT_EQ(files.size(), 8u);
+    EXPECT_EQ(files.size(), 9u);
     for (const SoundAssetFile& f : files) {
         auto committed = engine::ReadWholeFile(kSource / "assets" / f.path);
         ASSERT_TRUE(committed.has_value()) << f.path << " is missing; run leanline_soundsynth";
