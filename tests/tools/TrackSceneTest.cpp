@@ -129,7 +129,11 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class TrackSceneTest : public ::testing::Test {
+// Every generated track.
+const char* const kTrackNames[] = {"HarbourRing", "CragPass", "LanternQuarter", "CanyonRun",
+                                   "PaddockLoop"};
+
+class HarbourRingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents();
@@ -140,7 +144,18 @@ protected:
     engine::test::TestWorld world;
 };
 
-TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
+class TrackSceneTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GetParam(), &error)) << error;
+        world.Step();
+    }
+    engine::test::TestWorld world;
+};
+
+TEST_F(HarbourRingSceneTest, HoldsEveryRaceObjectWired) {
     RaceManager* race = world.world().FindObjectOfType<RaceManager>();
     ASSERT_NE(race, nullptr);
     EXPECT_NE(world.world().FindObjectOfType<RankManager>(), nullptr);
@@ -184,7 +199,7 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
 
 // A body dropped onto the grid settles on the road: the triangle mesh holds
 // up what rides on it.
-TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
+TEST_P(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
     // The last slot of the grid: the race places its few racers at the front.
     GameObject* slot = GameObject::Find("Spawnpoints/Spawnpoint 8");
     ASSERT_NE(slot, nullptr);
@@ -200,7 +215,7 @@ TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
     EXPECT_LT(Vector3::Distance(Vector3(rest.x, 0, rest.z), Vector3(start.x, 0, start.z)), 0.5f);
 }
 
-TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
+TEST_P(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
     GameObject* road = GameObject::Find("Collider-Road");
     ASSERT_NE(road, nullptr);
     EXPECT_EQ(road->layer(), engine::LayerMask::NameToLayer("Track"));
@@ -220,6 +235,9 @@ TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
         EXPECT_NEAR(hit.point.y, p.y, 0.05f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackSceneTest, ::testing::ValuesIn(kTrackNames),
+                         [](const auto& info) { return std::string(info.param); });
 
 }
 }
