@@ -55,8 +55,8 @@ TEST_P(TrackRacesTest, EightRidersFinishThreeLapsWithAtMostTwoRespawns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackRacesTest,
-                         ::testing::Values("CragPass", "LanternQuarter", "CanyonRun",
-                                           "PaddockLoop"),
+                         ::testing::Values("CragPass", "LanternQuarter", "CanyonRun", "PaddockLoop",
+                                           "Pinewood"),
                          [](const auto& info) { return std::string(info.param); });
 
 }

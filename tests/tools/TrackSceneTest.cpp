@@ -130,8 +130,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 // Every generated track.
-const char* const kTrackNames[] = {"HarbourRing", "CragPass", "LanternQuarter", "CanyonRun",
-                                   "PaddockLoop"};
+const char* const kTrackNames[] = {"HarbourRing", "CragPass",    "LanternQuarter",
+                                   "CanyonRun",   "PaddockLoop", "Pinewood"};
 
 class HarbourRingSceneTest : public ::testing::Test {
 protected:

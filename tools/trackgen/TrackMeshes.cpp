@@ -97,6 +97,22 @@ NearestRoad Nearest(const CentreLine& line, float x, float z) {
     return out;
 }
 
+// The road the ground lies under: the nearest, unless a road lower by a
+// bridge's height passes within `reach` metres of its edge, when the ground
+// follows that one and the upper road crosses it on a bridge.
+NearestRoad GroundRoad(const CentreLine& line, float x, float z, float reach) {
+    NearestRoad road = Nearest(line, x, z);
+    for (const auto& s : line.samples()) {
+        if (s.position.y > road.height - 4.0f) continue;
+        const float dist = std::hypot(s.position.x - x, s.position.z - z);
+        if (dist > 0.5f * s.width + reach) continue;
+        road.distance = dist;
+        road.height = s.position.y;
+        road.halfWidth = 0.5f * s.width;
+    }
+    return road;
+}
+
 // The lie of the land: a smooth, local average of the road's height.
 float LandHeight(const CentreLine& line, float x, float z) {
     double sum = 0.0, weights = 0.0;
@@ -215,7 +231,7 @@ MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= cols; ++c) {
             float x = minX + c * cell, z = minZ + r * cell;
-            NearestRoad road = Nearest(line, x, z);
+            NearestRoad road = GroundRoad(line, x, z, flatBeyondEdge);
             float t = SmoothStep01((road.distance - road.halfWidth - flatBeyondEdge) / kBlend);
             float nearHeight = road.height - kGroundBelowRoad;
             float farHeight = t > 0.0f ? LandHeight(line, x, z) - kGroundBelowRoad : nearHeight;

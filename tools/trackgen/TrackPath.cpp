@@ -118,9 +118,14 @@ std::vector<ControlPoint> TrackPath::ToControlPoints(const DataValue& path, floa
         turned += turn;
     }
     if (errors && errors->size() > errorsBefore) return {};
-    if (std::fabs(std::fabs(turned) - 360.0) > 1.0)
-        fail(fmt::format("the path turns {:.1f} degrees; a closed lap turns 360 either way",
-                         turned));
+    // A plain loop turns once either way; a figure of eight, whose roads
+    // cross on a bridge, turns as far one way as the other.
+    const double turns = std::round(turned / 360.0);
+    if (std::fabs(turned - 360.0 * turns) > 1.0 || std::fabs(turns) > 1.0)
+        fail(
+            fmt::format("the path turns {:.1f} degrees; a closed lap turns 360 either way, or 0 "
+                        "for a figure of eight",
+                        turned));
     const double gapX = c.x - origin.x, gapZ = c.z - origin.z, gapY = c.y - origin.y;
     const double gap = std::hypot(gapX, gapZ);
     if (gap > kMaxClosingGap)

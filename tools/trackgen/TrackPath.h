@@ -15,8 +15,9 @@ namespace leanline::trackgen {
 // straights and arcs, each with an optional climb (m, negative to descend)
 // and road width. It becomes control points (a point at least every 25 m on
 // straights, every 12 m or so on arcs). A closed lap turns 360 degrees either
-// way; the little gap left where the drive ends beside its start is spread
-// over the whole lap, so a path need not add up to the centimetre.
+// way, or 0 for a figure of eight (its roads cross on a bridge); the little gap left where the
+// drive ends beside its start is spread over the whole lap, so a path need not add up to the
+// centimetre.
 //
 //   "path": {
 //     "start": { "x": 0, "z": 0, "y": 0, "heading": 90 },  // heading: degrees, 0 north, 90 east

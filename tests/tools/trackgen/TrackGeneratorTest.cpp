@@ -225,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrackTest,
                              // Two straights of 800 m and more for the speed traps.
                              TrackCharacter{"CanyonRun", 2500, 3500, 5, 800, 2, 80},
                              // Short and tight.
-                             TrackCharacter{"PaddockLoop", 800, 1300, 0, 150, 1, 20}),
+                             TrackCharacter{"PaddockLoop", 800, 1300, 0, 150, 1, 20},
+                             // A figure of eight through the trees, one road over the other.
+                             TrackCharacter{"Pinewood", 1000, 1500, 8, 100, 2, 90}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }

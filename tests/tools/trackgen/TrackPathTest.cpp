@@ -82,6 +82,8 @@ TEST(TrackPathTest, RefusesPartsThatAreNotAStraightOrAnArcAndLapsThatDoNotTurnOn
         {R"([{"straight": -5}])", "path part 0: \"straight\" must be a number in 1 .. 20000"},
         {R"([{"straight": 100}, {"arc": 30, "turn": 90}, {"straight": 100}])",
          "the path turns 90.0 degrees"},
+        {R"([{"straight": 100}, {"arc": 30, "turn": 360}, {"arc": 30, "turn": 360}])",
+         "the path turns 720.0 degrees"},
     };
     for (const Case& c : cases) {
         const DataValue path =
