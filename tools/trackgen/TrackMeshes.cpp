@@ -185,6 +185,19 @@ MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescr
     return mesh;
 }
 
+float TrackMeshes::GroundHeight(const CentreLine& line, const TrackDescription& d, float x,
+                                float z) {
+    // Flat just under the road out to beyond the barriers, then easing over
+    // this many metres to the lie of the land.
+    constexpr float kBlend = 40.0f;
+    const float flatBeyondEdge = d.vergeWidth + d.barrierThickness + 4.0f;
+    NearestRoad road = GroundRoad(line, x, z, flatBeyondEdge);
+    float t = SmoothStep01((road.distance - road.halfWidth - flatBeyondEdge) / kBlend);
+    float nearHeight = road.height - kGroundBelowRoad;
+    float farHeight = t > 0.0f ? LandHeight(line, x, z) - kGroundBelowRoad : nearHeight;
+    return nearHeight + (farHeight - nearHeight) * t;
+}
+
 MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription& d) {
     MeshData mesh;
     const auto& samples = line.samples();
@@ -223,20 +236,11 @@ MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription
     minZ = std::floor((minZ - d.groundMargin) / cell) * cell;
     const int cols = static_cast<int>(std::ceil((maxX + d.groundMargin - minX) / cell));
     const int rows = static_cast<int>(std::ceil((maxZ + d.groundMargin - minZ) / cell));
-    // Flat just under the road out to beyond the barriers, then easing over
-    // this many metres to the lie of the land.
-    constexpr float kBlend = 40.0f;
-    const float flatBeyondEdge = d.vergeWidth + d.barrierThickness + 4.0f;
     std::vector<float> heights(static_cast<size_t>(cols + 1) * (rows + 1));
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= cols; ++c) {
-            float x = minX + c * cell, z = minZ + r * cell;
-            NearestRoad road = GroundRoad(line, x, z, flatBeyondEdge);
-            float t = SmoothStep01((road.distance - road.halfWidth - flatBeyondEdge) / kBlend);
-            float nearHeight = road.height - kGroundBelowRoad;
-            float farHeight = t > 0.0f ? LandHeight(line, x, z) - kGroundBelowRoad : nearHeight;
             heights[static_cast<size_t>(r) * (cols + 1) + c] =
-                nearHeight + (farHeight - nearHeight) * t;
+                GroundHeight(line, d, minX + c * cell, minZ + r * cell);
         }
     }
     auto h = [&](int c, int r) {

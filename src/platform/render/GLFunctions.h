@@ -131,6 +131,8 @@ constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
     X(void, DrawBuffers, (GLsizei, const GLenum*))                                         \
     X(void, ReadBuffer, (GLenum))                                                          \
     X(void, DrawElements, (GLenum, GLsizei, GLenum, const void*))                          \
+    X(void, DrawElementsInstanced, (GLenum, GLsizei, GLenum, const void*, GLsizei))        \
+    X(void, VertexAttribDivisor, (GLuint, GLuint))                                         \
     X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))           \
     X(void, Finish, ())
 

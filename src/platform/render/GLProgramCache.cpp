@@ -52,6 +52,7 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
                                                         {kSkybox, "SKYBOX"},
                                                         {kError, "ERROR"},
                                                         {kDepthOnly, "DEPTH_ONLY"},
+                                                        {kInstanced, "INSTANCED"},
                                                         {kUI, "UI"}};
     for (const auto& [bit, name] : defines)
         if (bits & bit) header += std::string("#define ") + name + "\n";

@@ -12,7 +12,15 @@ namespace engine {
 namespace gl {
 
 // Vertex attribute slots shared by every program (the shaders' layout locations).
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kTangent = 2, kColor = 3, kUV = 4 };
+// kInstance takes four locations: one object-to-world matrix per instance.
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kTangent = 2,
+    kColor = 3,
+    kUV = 4,
+    kInstance = 5
+};
 
 // Program switches beyond the shader's own features; each set of them is one
 // program, built from the same sources with one #define per bit.
@@ -31,6 +39,7 @@ enum VariantBits : unsigned {
     kError = 1u << 11,
     kDepthOnly = 1u << 12,
     kUI = 1u << 13,
+    kInstanced = 1u << 14,
 };
 
 }

@@ -281,6 +281,7 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             item.layer = r.gameObject()->layer();
             item.receiveShadows = r.receiveShadows;
             item.mirrored = mirrored;
+            item.instances = r.instances(&item.instancesVersion);
             if (m->isTransparent()) {
                 if (transparentOut) transparentOut->push_back(item);
             } else {

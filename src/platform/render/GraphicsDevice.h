@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ struct DrawItem {
     int layer = 0;
     bool receiveShadows = true;
     bool mirrored = false;  // negative scale: winding flipped
+    // Drawn once per matrix (object to world each) in one instanced draw
+    // instead of once at `model`; `instancesVersion` changes with the list.
+    const std::vector<Matrix4x4>* instances = nullptr;
+    std::uint64_t instancesVersion = 0;
 };
 
 struct ProjectorDraw {
