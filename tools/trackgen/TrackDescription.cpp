@@ -148,6 +148,11 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
             points = &value;
         } else if (key == "path") {
             path = &value;
+        } else if (key == "scenery") {
+            std::vector<std::string> sceneryErrors;
+            if (!ScenerySettings::Read(value, d.scenery, &sceneryErrors))
+                for (auto& e : sceneryErrors)
+                    fail(std::move(e));
         } else if (key == "comment") {
             // Free text for whoever edits the file.
         } else {

@@ -4,6 +4,7 @@
 
 #include "TrackMeshes.h"
 #include "TrackScene.h"
+#include "TrackScenery.h"
 #include "platform/core/AtomicFile.h"
 
 namespace leanline::trackgen {
@@ -25,6 +26,10 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     const MeshData& ground = out.ground;
     const MeshData& barriers = out.barriers;
     out.scene = TrackScene::Build(d, layout);
+    const TrackScenery::Plan scenery = TrackScenery::Build(line, d, layout);
+    if (auto* objects = const_cast<engine::DataValue*>(out.scene.Find("objects")))
+        for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d))
+            objects->AsArray().push_back(std::move(o));
 
     auto meshPath = [](const std::string& name) {
         return std::filesystem::path("meshes") / (name + ".json");
@@ -33,6 +38,11 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     out.files.push_back({meshPath(TrackScene::MarkingsMeshName(d)), out.markings.ToJson()});
     out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
+    for (const auto& [name, mesh] : scenery.meshes)
+        out.files.push_back({meshPath(name), mesh.ToJson()});
+    if (scenery.collision.vertexCount() > 0)
+        out.files.push_back(
+            {meshPath(TrackScenery::CollisionMeshName(d)), scenery.collision.ToJson()});
     out.files.push_back(
         {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
 
@@ -47,6 +57,9 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
                     "tightest bend {:.1f} m",
                     d.displayName, line.length(), line.samples().size(), minY, maxY, minRadius));
     out.summary.push_back(fmt::format("estimated lap at the limit {:.1f} s", profile.lapTime()));
+    if (scenery.objectCount > 0)
+        out.summary.push_back(fmt::format("scenery: {} objects of {} kinds", scenery.objectCount,
+                                          scenery.kinds.size()));
     out.summary.push_back(fmt::format(
         "{} waypoints, {} grid slots, {} checkpoints, {} brake zone boxes, {} camera points",
         layout.waypoints.size(), layout.grid.size(), layout.checkpoints.size(),

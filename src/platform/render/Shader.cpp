@@ -29,11 +29,19 @@ struct Library {
         standard.fog = true;
         add("Standard", standard, lit);
         add("Diffuse", standard, lit);
+        // Lit, each vertex in its own colour: many-coloured props in one material.
+        ShaderFeatures standardVertexColor = standard;
+        standardVertexColor.vertexColor = true;
+        add("Standard/VertexColor", standardVertexColor, lit);
 
         ShaderFeatures unlitColor;
         unlitColor.texture = false;
         unlitColor.fog = true;
         add("Unlit/Color", unlitColor, {"_Color"});
+        // Glowing in each vertex's colour: lit windows and lamps at night.
+        ShaderFeatures unlitVertexColor = unlitColor;
+        unlitVertexColor.vertexColor = true;
+        add("Unlit/VertexColor", unlitVertexColor, {"_Color"});
 
         ShaderFeatures unlitTexture;
         unlitTexture.fog = true;

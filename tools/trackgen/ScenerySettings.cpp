@@ -1,0 +1,57 @@
+#include "ScenerySettings.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/core/DataValue.h"
+
+namespace leanline::trackgen {
+
+bool ScenerySettings::Read(const engine::DataValue& value, ScenerySettings& out,
+                           std::vector<std::string>* errors) {
+    auto fail = [&](std::string message) {
+        if (errors) errors->push_back("\"scenery\": " + std::move(message));
+        return false;
+    };
+    if (!value.isObject()) return fail("expected an object");
+    bool ok = true;
+    for (const auto& [key, v] : value.AsObject()) {
+        int* count = key == "trees"         ? &out.trees
+                     : key == "rocks"       ? &out.rocks
+                     : key == "buildings"   ? &out.buildings
+                     : key == "grandstands" ? &out.grandstands
+                     : key == "seed"        ? &out.seed
+                                            : nullptr;
+        bool* flag = key == "tyreWalls"        ? &out.tyreWalls
+                     : key == "cones"          ? &out.cones
+                     : key == "signs"          ? &out.signs
+                     : key == "distanceBoards" ? &out.distanceBoards
+                     : key == "gantry"         ? &out.gantry
+                     : key == "streetLights"   ? &out.streetLights
+                     : key == "litWindows"     ? &out.litWindows
+                                               : nullptr;
+        if (count) {
+            if (!v.isNumber() || v.AsNumber() < 0 || v.AsNumber() > 20000 ||
+                v.AsNumber() != std::floor(v.AsNumber()))
+                ok = fail(fmt::format("\"{}\" must be a whole number in 0 .. 20000", key));
+            else
+                *count = static_cast<int>(v.AsNumber());
+        } else if (flag) {
+            if (!v.isBool())
+                ok = fail(fmt::format("\"{}\" must be true or false", key));
+            else
+                *flag = v.AsBool();
+        } else if (key == "reach") {
+            if (!v.isNumber() || v.AsNumber() < 10 || v.AsNumber() > 1000)
+                ok = fail("\"reach\" must be a number in 10 .. 1000");
+            else
+                out.reach = static_cast<float>(v.AsNumber());
+        } else {
+            ok = fail("unknown key \"" + key + "\"");
+        }
+    }
+    return ok;
+}
+
+}
