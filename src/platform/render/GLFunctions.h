@@ -102,6 +102,8 @@ constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
     X(void, UseProgram, (GLuint))                                                          \
     X(GLint, GetUniformLocation, (GLuint, const GLchar*))                                  \
     X(void, Uniform1i, (GLint, GLint))                                                     \
+    X(void, Uniform3fv, (GLint, GLsizei, const GLfloat*))                                  \
+    X(void, Uniform4fv, (GLint, GLsizei, const GLfloat*))                                  \
     X(void, Uniform1f, (GLint, GLfloat))                                                   \
     X(void, Uniform2f, (GLint, GLfloat, GLfloat))                                          \
     X(void, Uniform3f, (GLint, GLfloat, GLfloat, GLfloat))                                 \

@@ -51,7 +51,8 @@ struct GLProgram {
               mainTex = -1, toSun = -1, sunColor = -1, ambient = -1, shadowMat = -1, shadowMap = -1,
               shadowStrength = -1, shadowBias = -1, shadowTexel = -1, fogColor = -1, fogParams = -1,
               reflTex = -1, reflStrength = -1, projector = -1, sky = -1, horizon = -1, ground = -1,
-              hasTex = -1, screen = -1, isFont = -1;
+              hasTex = -1, screen = -1, isFont = -1, lightCount = -1, lightPos = -1,
+              lightColor = -1, lightDir = -1;
 };
 
 // Compiles, links and keeps one program per variant set, built on first use

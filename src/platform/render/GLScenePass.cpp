@@ -293,6 +293,28 @@ void GLScenePass::SetPassUniforms(GLProgram& p, const RenderPassDesc& pass,
         BindTexture(TEXTURE_2D, shadowTex_);
         ActiveTexture(TEXTURE0);
     }
+    if (p.lightCount >= 0) {
+        const int n =
+            std::min(static_cast<int>(l.localLights.size()), PassLighting::kMaxLocalLights);
+        Uniform1i(p.lightCount, n);
+        float pos[4 * PassLighting::kMaxLocalLights] = {},
+                      col[4 * PassLighting::kMaxLocalLights] = {},
+                      dir[3 * PassLighting::kMaxLocalLights] = {};
+        for (int i = 0; i < n; ++i) {
+            const LocalLight& q = l.localLights[static_cast<size_t>(i)];
+            pos[4 * i] = q.position.x, pos[4 * i + 1] = q.position.y, pos[4 * i + 2] = q.position.z;
+            pos[4 * i + 3] = std::max(q.range, 0.01f);
+            col[4 * i] = q.color.r, col[4 * i + 1] = q.color.g, col[4 * i + 2] = q.color.b;
+            col[4 * i + 3] = q.cosHalfAngle;
+            dir[3 * i] = q.direction.x, dir[3 * i + 1] = q.direction.y,
+                    dir[3 * i + 2] = q.direction.z;
+        }
+        if (n > 0) {
+            Uniform4fv(p.lightPos, n, pos);
+            Uniform4fv(p.lightColor, n, col);
+            Uniform3fv(p.lightDir, n, dir);
+        }
+    }
     if (p.fogColor >= 0) {
         Uniform4f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, l.fogColor.a);
         Uniform4f(p.fogParams, static_cast<float>(static_cast<int>(l.fogMode)), l.fogDensity,
