@@ -42,6 +42,23 @@ bool ScenerySettings::Read(const engine::DataValue& value, ScenerySettings& out,
                 ok = fail(fmt::format("\"{}\" must be true or false", key));
             else
                 *flag = v.AsBool();
+        } else if (key == "sky") {
+            if (!v.isString() ||
+                (v.AsString() != "day" && v.AsString() != "dusk" && v.AsString() != "night"))
+                ok = fail("\"sky\" must be \"day\", \"dusk\" or \"night\"");
+            else
+                out.sky = v.AsString();
+        } else if (key == "wetSection") {
+            const bool pair = v.isArray() && v.AsArray().size() == 2 && v.AsArray()[0].isNumber() &&
+                              v.AsArray()[1].isNumber() &&
+                              v.AsArray()[1].AsNumber() > v.AsArray()[0].AsNumber() &&
+                              v.AsArray()[0].AsNumber() >= 0;
+            if (!pair) {
+                ok = fail("\"wetSection\" must be [from, to], metres along the lap, from < to");
+            } else {
+                out.wetFrom = static_cast<float>(v.AsArray()[0].AsNumber());
+                out.wetTo = static_cast<float>(v.AsArray()[1].AsNumber());
+            }
         } else if (key == "reach") {
             if (!v.isNumber() || v.AsNumber() < 10 || v.AsNumber() > 1000)
                 ok = fail("\"reach\" must be a number in 10 .. 1000");

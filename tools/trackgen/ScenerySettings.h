@@ -24,11 +24,18 @@ struct ScenerySettings {
     bool streetLights = false;    // lamp posts along both sides
     bool litWindows = false;      // buildings' windows lit (night)
     float reach = 120.0f;         // m beyond the barriers that trees and rocks reach
-    int seed = 1;                 // placement of trees and rocks
+    // The light of the day: "day" (the race cameras' sun and sky), "dusk" or
+    // "night" (a low warm sun or a moon, their sky and fog; at night the lamp
+    // posts light the road).
+    std::string sky = "day";
+    // A stretch of wet road, metres along the lap from the line (none when
+    // the end is not past the start).
+    float wetFrom = 0.0f, wetTo = 0.0f;
+    int seed = 1;  // placement of trees and rocks
 
     bool any() const {
         return trees || rocks || buildings || grandstands || tyreWalls || cones || signs ||
-               distanceBoards || gantry || streetLights;
+               distanceBoards || gantry || streetLights || sky != "day" || wetTo > wetFrom;
     }
     // Reads the "scenery" object; false with one message per problem.
     static bool Read(const engine::DataValue& value, ScenerySettings& out,

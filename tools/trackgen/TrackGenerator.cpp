@@ -27,9 +27,14 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     const MeshData& barriers = out.barriers;
     out.scene = TrackScene::Build(d, layout);
     const TrackScenery::Plan scenery = TrackScenery::Build(line, d, layout);
-    if (auto* objects = const_cast<engine::DataValue*>(out.scene.Find("objects")))
-        for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d))
+    if (auto* objects = const_cast<engine::DataValue*>(out.scene.Find("objects"))) {
+        std::vector<engine::DataValue> first;
+        for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d, &first))
             objects->AsArray().push_back(std::move(o));
+        auto& list = objects->AsArray();
+        list.insert(list.begin(), std::make_move_iterator(first.begin()),
+                    std::make_move_iterator(first.end()));
+    }
 
     auto meshPath = [](const std::string& name) {
         return std::filesystem::path("meshes") / (name + ".json");
@@ -40,6 +45,8 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
     for (const auto& [name, mesh] : scenery.meshes)
         out.files.push_back({meshPath(name), mesh.ToJson()});
+    if (scenery.wet.vertexCount() > 0)
+        out.files.push_back({meshPath(TrackScenery::WetMeshName(d)), scenery.wet.ToJson()});
     if (scenery.collision.vertexCount() > 0)
         out.files.push_back(
             {meshPath(TrackScenery::CollisionMeshName(d)), scenery.collision.ToJson()});

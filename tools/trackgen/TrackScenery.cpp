@@ -457,11 +457,45 @@ void StreetLights(Placer& p) {
         p.Place(p.KindOf("Lamp Posts", "Scenery-LampPost", kLit), at, yaw, 1.0f);
         p.Place(p.KindOf("Lamps", "Scenery-Lamp", kGlow), at, yaw, 1.0f);
         p.plan_.objectCount -= 1;
+        // The lamp head hangs 1.7 m out along the arm, 6.85 m up.
+        const float rad = yaw / kDeg;
+        p.plan_.lamps.emplace_back(
+            at + Vector3(std::cos(rad), 0, -std::sin(rad)) * 1.7f + Vector3(0, 6.7f, 0), yaw);
         p.Collide(at + Vector3(0, 3.5f, 0), Vector3(0.2f, 7.0f, 0.2f), yaw);
     }
 }
 
 // Two towers beside the line and a chequered beam over it.
+// A dark sheen a hair above the asphalt over the wet stretch, fading in and
+// out over its first and last 10 m.
+MeshData WetMesh(const CentreLine& line, float from, float to) {
+    MeshData m;
+    const auto& samples = line.samples();
+    const size_t n = samples.size();
+    for (size_t k = 0; k < n; ++k) {
+        const CentreSample& a = samples[k];
+        const CentreSample& b = samples[(k + 1) % n];
+        if (a.distance < from || a.distance >= to) continue;
+        auto alpha = [&](float d) {
+            return std::clamp(std::min(d - from, to - d) / 10.0f, 0.0f, 1.0f) * 0.75f;
+        };
+        const Vector3 lift(0, 0.012f, 0);
+        const float ha = 0.5f * a.width, hb = 0.5f * b.width;
+        const Color ca(0.05f, 0.06f, 0.08f, alpha(a.distance));
+        const Color cb(0.05f, 0.06f, 0.08f, alpha(b.distance));
+        const Vector3 a0 = a.position - a.right * ha + lift, a1 = a.position + a.right * ha + lift;
+        const Vector3 b0 = b.position - b.right * hb + lift, b1 = b.position + b.right * hb + lift;
+        const Vector3 up(0, 1, 0);
+        const int i0 = m.AddVertex(a0, up, Vector2(0, 0), ca);
+        const int i1 = m.AddVertex(a1, up, Vector2(1, 0), ca);
+        const int j0 = m.AddVertex(b0, up, Vector2(0, 1), cb);
+        const int j1 = m.AddVertex(b1, up, Vector2(1, 1), cb);
+        // Clockwise seen from above: (a0, b0, a1) and (a1, b0, b1).
+        m.triangles.insert(m.triangles.end(), {i0, j0, i1, i1, j0, j1});
+    }
+    return m;
+}
+
 MeshData GantryMesh(Placer& p) {
     MeshData m;
     const CentreSample& s = p.line_.samples().front();
@@ -562,12 +596,52 @@ TrackScenery::Plan TrackScenery::Build(const CentreLine& line, const TrackDescri
         plan.meshes.emplace_back(d.name + "-Gantry", GantryMesh(p));
         ++plan.objectCount;
     }
+    if (sc.wetTo > sc.wetFrom) plan.wet = WetMesh(line, sc.wetFrom, sc.wetTo);
     return plan;
 }
 
-std::vector<DataValue> TrackScenery::SceneObjects(const Plan& plan, const TrackDescription& d) {
+namespace {
+
+struct SkyLook {
+    Color sunColor;
+    float sunIntensity;
+    Vector3 sunEuler;  // degrees
+    Color ambient;
+    Color fog;
+    float fogStart, fogEnd;  // m
+    const char* skybox;
+};
+
+SkyLook LookOf(const std::string& sky) {
+    if (sky == "night")
+        return {Color(0.55f, 0.62f, 0.85f, 1),
+                0.25f,
+                Vector3(55, 210, 0),
+                Color(0.07f, 0.08f, 0.12f, 1),
+                Color(0.04f, 0.05f, 0.09f, 1),
+                60.0f,
+                450.0f,
+                "SkyNight"};
+    return {Color(1.0f, 0.62f, 0.38f, 1),
+            0.9f,
+            Vector3(8, 250, 0),
+            Color(0.36f, 0.3f, 0.34f, 1),
+            Color(0.62f, 0.45f, 0.4f, 1),
+            150.0f,
+            900.0f,
+            "SkyDusk"};
+}
+
+DataValue ColorValue(const Color& c) {
+    return DataValue(DataValue::Array{MeshData::Rounded(c.r, 3), MeshData::Rounded(c.g, 3),
+                                      MeshData::Rounded(c.b, 3), MeshData::Rounded(c.a, 3)});
+}
+
+}
+
+std::vector<DataValue> TrackScenery::SceneObjects(const Plan& plan, const TrackDescription& d,
+                                                  std::vector<DataValue>* first) {
     std::vector<DataValue> out;
-    if (plan.kinds.empty() && !d.scenery.gantry) return out;
     DataValue::Array children;
     for (const Kind& k : plan.kinds) {
         DataValue::Array places;
@@ -584,11 +658,60 @@ std::vector<DataValue> TrackScenery::SceneObjects(const Plan& plan, const TrackD
             Obj("Start Gantry", "Default",
                 {Comp("MeshFilter", {{"mesh", d.name + "-Gantry"}}),
                  Comp("MeshRenderer", {{"materials", DataValue(DataValue::Array{kLit})}})}));
+    if (plan.wet.vertexCount() > 0)
+        children.push_back(
+            Obj("Wet Road", "Track",
+                {Comp("MeshFilter", {{"mesh", WetMeshName(d)}}),
+                 Comp("MeshRenderer", {{"materials", DataValue(DataValue::Array{"WetSheen"})},
+                                       {"castShadows", false}})}));
     if (plan.collision.vertexCount() > 0)
         children.push_back(Obj(
             "Scenery Collision", "Barrier",
             {Comp("MeshCollider", {{"mesh", CollisionMeshName(d)}, {"material", "Concrete"}})}));
-    out.push_back(Obj("Scenery", "Default", {}, std::move(children)));
+    // At night each lamp throws a cone of light down onto the road.
+    if (d.scenery.sky == "night" && !plan.lamps.empty()) {
+        DataValue::Array lights;
+        int number = 0;
+        for (const auto& [at, yaw] : plan.lamps) {
+            DataValue lamp = Obj(fmt::format("Lamp {:03}", ++number), "Default",
+                                 {Comp("Light", {{"type", "Spot"},
+                                                 {"color", ColorValue(Color(1.0f, 0.85f, 0.6f, 1))},
+                                                 {"intensity", 1.6f},
+                                                 {"range", 16.0f},
+                                                 {"spotAngle", 120.0f}})});
+            DataValue t = DataValue::MakeObject();
+            t.Set("position", TrackScene::Vec(at));
+            t.Set("rotation", TrackScene::Vec(Vector3(90, 0, 0)));
+            lamp.Set("transform", std::move(t));
+            lights.push_back(std::move(lamp));
+        }
+        children.push_back(Obj("Lamp Lights", "Default", {}, std::move(lights)));
+    }
+    if (!children.empty()) out.push_back(Obj("Scenery", "Default", {}, std::move(children)));
+    if (d.scenery.sky != "day") {
+        const SkyLook look = LookOf(d.scenery.sky);
+        out.push_back(Obj("Sky", "Default",
+                          {Comp("LightingSettings", {{"ambientLight", ColorValue(look.ambient)},
+                                                     {"fog", true},
+                                                     {"fogColor", ColorValue(look.fog)},
+                                                     {"fogMode", "Linear"},
+                                                     {"fogStartDistance", look.fogStart},
+                                                     {"fogEndDistance", look.fogEnd},
+                                                     {"skybox", look.skybox}})}));
+        if (first) {
+            DataValue sun = Obj(d.scenery.sky == "night" ? "Moon" : "Low Sun", "Default",
+                                {Comp("Light", {{"type", "Directional"},
+                                                {"color", ColorValue(look.sunColor)},
+                                                {"intensity", look.sunIntensity},
+                                                {"shadows", "Soft"},
+                                                {"shadowStrength", 0.6f}})});
+            DataValue t = DataValue::MakeObject();
+            t.Set("position", TrackScene::Vec(Vector3::zero));
+            t.Set("rotation", TrackScene::Vec(look.sunEuler));
+            sun.Set("transform", std::move(t));
+            first->push_back(std::move(sun));
+        }
+    }
     return out;
 }
 

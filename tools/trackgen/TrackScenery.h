@@ -33,14 +33,23 @@ public:
         // Meshes to write (shared props "Scenery-*", the track's own gantry).
         std::vector<std::pair<std::string, MeshData>> meshes;
         MeshData collision;
+        MeshData wet;  // the wet stretch's sheen over the road, empty when dry
         int objectCount = 0;
+        // Lamp posts' light, at their lamps.
+        std::vector<std::pair<engine::Vector3, float>> lamps;  // position, yaw (degrees)
     };
 
     static Plan Build(const CentreLine& line, const TrackDescription& description,
                       const TrackLayout& layout);
-    // The scene object holding the plan ("Scenery"), or nothing for an empty plan.
+    // The scene objects of the plan: "Scenery" (props, their collision, the
+    // wet stretch, lamp lights) and, for dusk and night, "Sky" with the
+    // scene's lighting, to go after everything else (its lighting applies
+    // last); `first` gets the moon or low sun, to go before the race cameras'
+    // sun (the first directional light is the sun).
     static std::vector<engine::DataValue> SceneObjects(const Plan& plan,
-                                                       const TrackDescription& description);
+                                                       const TrackDescription& description,
+                                                       std::vector<engine::DataValue>* first);
+    static std::string WetMeshName(const TrackDescription& d) { return d.name + "-Wet"; }
     static std::string CollisionMeshName(const TrackDescription& d) {
         return d.name + "-SceneryCollision";
     }
