@@ -48,6 +48,11 @@ bool ScenerySettings::Read(const engine::DataValue& value, ScenerySettings& out,
                 ok = fail("\"sky\" must be \"day\", \"dusk\" or \"night\"");
             else
                 out.sky = v.AsString();
+        } else if (key == "groundMaterial") {
+            if (!v.isString() || v.AsString().empty())
+                ok = fail("\"groundMaterial\" must be a material name");
+            else
+                out.groundMaterial = v.AsString();
         } else if (key == "wetSection") {
             const bool pair = v.isArray() && v.AsArray().size() == 2 && v.AsArray()[0].isNumber() &&
                               v.AsArray()[1].isNumber() &&

@@ -28,6 +28,8 @@ struct ScenerySettings {
     // "night" (a low warm sun or a moon, their sky and fog; at night the lamp
     // posts light the road).
     std::string sky = "day";
+    // The ground's material instead of the grass ("Sand" for a desert); empty: grass.
+    std::string groundMaterial;
     // A stretch of wet road, metres along the lap from the line (none when
     // the end is not past the start).
     float wetFrom = 0.0f, wetTo = 0.0f;

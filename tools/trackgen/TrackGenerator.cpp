@@ -32,6 +32,18 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
         for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d, &first))
             objects->AsArray().push_back(std::move(o));
         auto& list = objects->AsArray();
+        // A ground of another look: the drawn material only (the wheels still
+        // find grass's grip and dust there).
+        if (!d.scenery.groundMaterial.empty())
+            for (engine::DataValue& o : list)
+                if (const auto* name = o.Find("name");
+                    name && name->isString() && name->AsString() == "Ground")
+                    for (engine::DataValue& c :
+                         const_cast<engine::DataValue*>(o.Find("components"))->AsArray())
+                        if (c.Find("type")->AsString() == "MeshRenderer")
+                            const_cast<engine::DataValue*>(c.Find("fields"))
+                                ->Set("materials", engine::DataValue(engine::DataValue::Array{
+                                                       d.scenery.groundMaterial}));
         list.insert(list.begin(), std::make_move_iterator(first.begin()),
                     std::make_move_iterator(first.end()));
     }
