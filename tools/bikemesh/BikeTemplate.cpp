@@ -183,18 +183,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         {{"racerDetails",
           DataValue(DataValue::Members{{"vehicleName", d.touring ? "Tourer" : "Sport Bike"}})}}));
     root.components.push_back(Component("ProgressTracker"));
-    // Who rides it: the computer driver, or the player's controls with the
-    // driver standing by for the time-trial run-up, a knock-out and the finish.
     // The sensor rays run at the height of the body collider.
-    DataValue::Members driver{{"sensorHeight", 0.6f}};
-    if (player) {
-        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
-        DataValue standby = Component("OpponentControl", std::move(driver));
-        standby.Set("enabled", false);
-        root.components.push_back(std::move(standby));
-    } else {
-        root.components.push_back(Component("OpponentControl", std::move(driver)));
-    }
+    AddDrivers(root, player, 0.6f);
     if (player)
         root.components.push_back(Component(
             "VehicleNitro", {{"mode", "Acceleration"},

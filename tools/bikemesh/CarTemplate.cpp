@@ -108,19 +108,12 @@ DataValue BuildCarTemplate(const CarDesign& d, const CarTuning& t, bool player) 
         "Statistics", {{"racerDetails", DataValue(DataValue::Members{{"vehicleName", "Coupe"}})}}));
     root.components.push_back(Component("ProgressTracker"));
     // Sensor rays at bonnet height, over the kerbs.
-    DataValue::Members driver{{"sensorHeight", 0.7f}};
-    if (player) {
-        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
-        DataValue standby = Component("OpponentControl", std::move(driver));
-        standby.Set("enabled", false);
-        root.components.push_back(std::move(standby));
+    AddDrivers(root, player, 0.7f);
+    if (player)
         root.components.push_back(
             Component("VehicleNitro", {{"mode", "Acceleration"},
                                        {"forceValue", t.nitroBoosterForce},
                                        {"_maxVelocity", t.topSpeed / 2.237f}}));
-    } else {
-        root.components.push_back(Component("OpponentControl", std::move(driver)));
-    }
 
     // The body's collider sits above the wheels' contact: only the tyres
     // touch the road.

@@ -69,4 +69,19 @@ inline DataValue Friction(float extremumSlip, float extremumValue, float asympto
                                         {"stiffness", 1.0f}});
 }
 
+// Who rides a vehicle: the computer driver, or the player's controls with the
+// driver standing by for the time-trial run-up, a knock-out and the finish.
+// The driver's sensor rays run `sensorHeight` m over the road.
+inline void AddDrivers(Node& root, bool player, float sensorHeight) {
+    DataValue::Members driver{{"sensorHeight", sensorHeight}};
+    if (player) {
+        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
+        DataValue standby = Component("OpponentControl", std::move(driver));
+        standby.Set("enabled", false);
+        root.components.push_back(std::move(standby));
+    } else {
+        root.components.push_back(Component("OpponentControl", std::move(driver)));
+    }
+}
+
 }

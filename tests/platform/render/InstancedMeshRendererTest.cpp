@@ -19,12 +19,6 @@ namespace {
 
 using InstancedMeshRendererTest = GLTestScene;
 
-Color32 AtWorld(const Image& image, Camera* camera, const Vector3& world) {
-    Vector3 s = camera->WorldToScreenPoint(world);
-    return GLTestScene::At(image, static_cast<int>(s.x),
-                           static_cast<int>(static_cast<float>(GLTestScene::kHeight) - s.y));
-}
-
 TEST_F(InstancedMeshRendererTest, FourCubesAtTheirPlacesInOneDrawCall) {
     Camera* camera = MakeCamera({0, 12, -0.01f}, {0, 0, 0});
     camera->orthographic = true;
@@ -44,19 +38,19 @@ TEST_F(InstancedMeshRendererTest, FourCubesAtTheirPlacesInOneDrawCall) {
 
     // The object's own position moves every copy by a metre east.
     for (float x : {-3.0f, -1.0f, 1.0f})
-        EXPECT_TRUE(Near(AtWorld(frame, camera, {x, 0.5f, 2}), {0, 255, 0}, 8)) << x;
+        EXPECT_TRUE(Near(SeenAt(frame, *camera, {x, 0.5f, 2}), {0, 255, 0}, 8)) << x;
     // Between the small cubes: background.
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {-2, 0.5f, 2}), {0, 0, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-2, 0.5f, 2}), {0, 0, 0}, 8));
     // The big one: 2 m on a side, turned, so its corner reaches 1.41 m out
     // along x and its side's middle only 1 m out along the diagonal.
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {1 + 1.3f, 1, -2}), {0, 255, 0}, 8));
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {1 + 0.85f, 1, -2 + 0.85f}), {0, 0, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {1 + 1.3f, 1, -2}), {0, 255, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {1 + 0.85f, 1, -2 + 0.85f}), {0, 0, 0}, 8));
 
     // Moving the places redraws them there.
     r->placements = {0, 0, 0, 0, 1};
     frame = Frame();
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {1, 0.5f, 0}), {0, 255, 0}, 8));
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {-3, 0.5f, 2}), {0, 0, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {1, 0.5f, 0}), {0, 255, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-3, 0.5f, 2}), {0, 0, 0}, 8));
 }
 
 }

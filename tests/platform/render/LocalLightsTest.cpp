@@ -15,12 +15,6 @@ namespace {
 
 using LocalLightsTest = GLTestScene;
 
-Color32 AtWorld(const Image& image, Camera* camera, const Vector3& world) {
-    Vector3 s = camera->WorldToScreenPoint(world);
-    return GLTestScene::At(image, static_cast<int>(s.x),
-                           static_cast<int>(static_cast<float>(GLTestScene::kHeight) - s.y));
-}
-
 Light* MakeLocal(TestWorld& world, LightType type, const Vector3& at, const Vector3& euler,
                  float range, const Color& color) {
     GameObject* go = world.Create("Lamp");
@@ -44,9 +38,9 @@ TEST_F(LocalLightsTest, APointLightLightsAPoolAndASpotOnlyItsCone) {
     MakeLocal(*world, LightType::Spot, {4, 4, 0}, {90, 0, 0}, 8.0f, Color::red)->spotAngle = 40;
     Image frame = Frame();
 
-    const Color32 under = AtWorld(frame, camera, {-4, 0, 0});
-    const Color32 edge = AtWorld(frame, camera, {-4, 0, 3.5f});
-    const Color32 beyond = AtWorld(frame, camera, {-4, 0, 6});
+    const Color32 under = SeenAt(frame, *camera, {-4, 0, 0});
+    const Color32 edge = SeenAt(frame, *camera, {-4, 0, 3.5f});
+    const Color32 beyond = SeenAt(frame, *camera, {-4, 0, 6});
     // Straight under it, 2 m of its 5 m range: (1 - 2/5)^2 = 0.36 of the
     // light, plus the ambient 0.05.
     EXPECT_TRUE(Near(under, {105, 105, 105}, 8));
@@ -54,8 +48,8 @@ TEST_F(LocalLightsTest, APointLightLightsAPoolAndASpotOnlyItsCone) {
     EXPECT_TRUE(Near(beyond, {13, 13, 13}, 6)) << "only ambient outside the range";
     // The spot: red in its cone (radius 4 m * tan 20 = 1.46 m), dark outside
     // it; at half its range it gives (1 - 4.03/8)^2 = 0.25 of its light.
-    const Color32 inCone = AtWorld(frame, camera, {4, 0, 0.5f});
-    const Color32 outCone = AtWorld(frame, camera, {4, 0, 2.5f});
+    const Color32 inCone = SeenAt(frame, *camera, {4, 0, 0.5f});
+    const Color32 outCone = SeenAt(frame, *camera, {4, 0, 2.5f});
     EXPECT_TRUE(Near(inCone, {75, 13, 13}, 8));
     EXPECT_TRUE(Near(outCone, {13, 13, 13}, 6));
 }
@@ -71,10 +65,10 @@ TEST_F(LocalLightsTest, OnlyTheNearestEightOfManyLightsArePassed) {
     Image frame = Frame();
     // The eight nearest the camera (x from -5 to 5.5) light pools of
     // (1 - 1/1.5)^2 = 0.11 over the ambient; the four furthest are left out.
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {-0.5f, 0, 0}), {41, 41, 41}, 6));
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {5.5f, 0, 0}), {41, 41, 41}, 6));
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {-8.0f, 0, 0}), {13, 13, 13}, 6));
-    EXPECT_TRUE(Near(AtWorld(frame, camera, {8.5f, 0, 0}), {13, 13, 13}, 6));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-0.5f, 0, 0}), {41, 41, 41}, 6));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {5.5f, 0, 0}), {41, 41, 41}, 6));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-8.0f, 0, 0}), {13, 13, 13}, 6));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {8.5f, 0, 0}), {13, 13, 13}, 6));
 }
 
 }
