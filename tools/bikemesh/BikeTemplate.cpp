@@ -323,7 +323,8 @@ DataValue BuildTrackSurfaces() {
     DataValue::Array textures{
         entry("Road", "OnRoad", "texture", "road", "SkidSmoke", "BikeSkidAsphalt", true),
         entry("Grass", "OffRoad", "texture", "grass", "SkidDust", "BikeSkidGrass", false),
-        entry("Dirt", "OffRoad", "texture", "dirt", "SkidDust", "BikeSkidGrass", false)};
+        entry("Dirt", "OffRoad", "texture", "dirt", "SkidDust", "BikeSkidGrass", false),
+        entry("Sand", "OffRoad", "texture", "sand", "SkidDust", "BikeSkidGrass", false)};
     root.components.push_back(
         Component("SurfaceManager", {{"terrainSurfaceTypes", DataValue(textures)},
                                      {"physicMaterialSurface", DataValue(materials)}}));

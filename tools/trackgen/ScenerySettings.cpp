@@ -30,6 +30,7 @@ bool ScenerySettings::Read(const engine::DataValue& value, ScenerySettings& out,
                      : key == "gantry"         ? &out.gantry
                      : key == "streetLights"   ? &out.streetLights
                      : key == "litWindows"     ? &out.litWindows
+                     : key == "terrain"        ? &out.terrain
                                                : nullptr;
         if (count) {
             if (!v.isNumber() || v.AsNumber() < 0 || v.AsNumber() > 20000 ||

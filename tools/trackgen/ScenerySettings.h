@@ -30,6 +30,9 @@ struct ScenerySettings {
     std::string sky = "day";
     // The ground's material instead of the grass ("Sand" for a desert); empty: grass.
     std::string groundMaterial;
+    // The ground off the road as a terrain with grass, dirt and sand layers,
+    // whose colliders the wheels read their surface from.
+    bool terrain = false;
     // A stretch of wet road, metres along the lap from the line (none when
     // the end is not past the start).
     float wetFrom = 0.0f, wetTo = 0.0f;

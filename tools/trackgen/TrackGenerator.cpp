@@ -1,10 +1,13 @@
 #include "TrackGenerator.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "TrackMeshes.h"
 #include "TrackScene.h"
 #include "TrackScenery.h"
+#include "TrackTerrain.h"
 #include "platform/core/AtomicFile.h"
 
 namespace leanline::trackgen {
@@ -46,6 +49,25 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
                                                        d.scenery.groundMaterial}));
         list.insert(list.begin(), std::make_move_iterator(first.begin()),
                     std::make_move_iterator(first.end()));
+        if (d.scenery.terrain) {
+            // The terrain's collider takes the ground mesh's place.
+            const TrackTerrain::Built terrain = TrackTerrain::Build(line, d);
+            for (engine::DataValue& o : list)
+                if (const auto* name = o.Find("name");
+                    name && name->isString() && name->AsString() == "Ground") {
+                    auto& comps = const_cast<engine::DataValue*>(o.Find("components"))->AsArray();
+                    comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                               [](const engine::DataValue& c) {
+                                                   return c.Find("type")->AsString() ==
+                                                          "MeshCollider";
+                                               }),
+                                comps.end());
+                }
+            list.push_back(TrackTerrain::SceneObject(d, terrain));
+            out.files.push_back(
+                {std::filesystem::path("terrains") / (TrackTerrain::AssetName(d) + ".json"),
+                 terrain.json});
+        }
     }
 
     auto meshPath = [](const std::string& name) {
