@@ -195,10 +195,6 @@ MeshData LampMesh() {
     return m;
 }
 
-struct Nearby {
-    float distance = 1e9f;
-};
-
 float NearestRoadDistance(const CentreLine& line, float x, float z) {
     float best = 1e18f;
     for (const auto& s : line.samples()) {
