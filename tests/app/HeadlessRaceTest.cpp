@@ -450,7 +450,9 @@ TEST(HeadlessRaceVehicle, TheCarRacesInThePlayersPlaceAndAnUnknownTemplateIsRefu
         ASSERT_EQ(result.racers.size(), 3u);
         int cars = 0;
         for (const HeadlessRace::RacerResult& row : result.racers) {
-            if (row.isPlayer) EXPECT_EQ(row.vehicle, "Coupe");
+            if (row.isPlayer) {
+                EXPECT_EQ(row.vehicle, "Coupe");
+            }
             cars += row.vehicle == "Coupe";
             EXPECT_TRUE(row.totalTime.has_value()) << row.name << " finished";
         }

@@ -196,12 +196,7 @@ MeshData LampMesh() {
 }
 
 float NearestRoadDistance(const CentreLine& line, float x, float z) {
-    float best = 1e18f;
-    for (const auto& s : line.samples()) {
-        const float dx = s.position.x - x, dz = s.position.z - z;
-        best = std::min(best, dx * dx + dz * dz);
-    }
-    return std::sqrt(best);
+    return TrackScenery::RoadDistance(line, x, z);
 }
 
 float Heading(const CentreSample& s) {
@@ -538,6 +533,15 @@ DataValue Obj(const std::string& name, const char* layer, DataValue::Array compo
     return o;
 }
 
+}
+
+float TrackScenery::RoadDistance(const CentreLine& line, float x, float z) {
+    float best = 1e18f;
+    for (const auto& s : line.samples()) {
+        const float dx = s.position.x - x, dz = s.position.z - z;
+        best = std::min(best, dx * dx + dz * dz);
+    }
+    return std::sqrt(best);
 }
 
 TrackScenery::Plan TrackScenery::Build(const CentreLine& line, const TrackDescription& d,

@@ -50,6 +50,8 @@ public:
                                                        const TrackDescription& description,
                                                        std::vector<engine::DataValue>* first);
     static std::string WetMeshName(const TrackDescription& d) { return d.name + "-Wet"; }
+    // Distance on the map from (x, z) to the nearest point of the centre line, m.
+    static float RoadDistance(const CentreLine& line, float x, float z);
     static std::string CollisionMeshName(const TrackDescription& d) {
         return d.name + "-SceneryCollision";
     }

@@ -9,6 +9,7 @@
 #include "MeshData.h"
 #include "TrackMeshes.h"
 #include "TrackScene.h"
+#include "TrackScenery.h"
 
 namespace leanline::trackgen {
 
@@ -19,15 +20,6 @@ namespace {
 constexpr int kResolution = 257;  // height samples a side
 constexpr int kAlphamap = 256;    // texture weights a side
 constexpr float kRunOff = 14.0f;  // m of dirt beyond the barriers
-
-float NearestDistance(const CentreLine& line, float x, float z) {
-    float best = 1e18f;
-    for (const auto& s : line.samples()) {
-        const float dx = s.position.x - x, dz = s.position.z - z;
-        best = std::min(best, dx * dx + dz * dz);
-    }
-    return std::sqrt(best);
-}
 
 std::string Numbers(const std::vector<float>& v, int decimals) {
     std::string out = "[";
@@ -77,7 +69,7 @@ TrackTerrain::Built TrackTerrain::Build(const CentreLine& line, const TrackDescr
         for (int x = 0; x < kAlphamap; ++x) {
             const float wx = minX + sizeX * (x + 0.5f) / kAlphamap;
             const float wz = minZ + sizeZ * (y + 0.5f) / kAlphamap;
-            const float dist = NearestDistance(line, wx, wz);
+            const float dist = TrackScenery::RoadDistance(line, wx, wz);
             int layer = desert ? 2 : 0;
             if (dist < edge + kRunOff) {
                 layer = 1;
