@@ -66,6 +66,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.raceType)) return fail("--race-type needs a race type name");
         } else if (a == "--difficulty") {
             if (!value(cl.difficulty)) return fail("--difficulty needs Easy, Medium or Hard");
+        } else if (a == "--vehicle") {
+            if (!value(cl.vehicle)) return fail("--vehicle needs a vehicle template name");
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--ad-service") {
@@ -111,7 +113,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 }
 
 bool CommandLine::HasRaceFlags() const {
-    return !track.empty() || !raceType.empty() || laps || opponents || !difficulty.empty() || seed;
+    return !track.empty() || !raceType.empty() || laps || opponents || !difficulty.empty() ||
+           seed || !vehicle.empty();
 }
 
 std::string CommandLine::Usage() {
@@ -128,6 +131,8 @@ std::string CommandLine::Usage() {
   --laps N  --opponents N     race settings (opponents up to the track's grid)
   --difficulty NAME           Easy, Medium or Hard
   --seed N                    random seed (same seed, same race)
+  --vehicle NAME              the player's vehicle template (SportBike_Player,
+                              TourerBike_Player, Coupe_Player)
   --json                      print the race results as JSON
   --save-replay FILE          headless race: write its replay to FILE
   --replay FILE               watch a saved replay (opens its track)

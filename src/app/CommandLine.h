@@ -33,6 +33,7 @@ struct CommandLine {
     std::optional<int> opponents;
     std::string difficulty;
     std::optional<int> seed;
+    std::string vehicle;  // the player's vehicle template
 
     // Parses arguments after the program name; on a usage error returns nullopt
     // with a one-line reason.

@@ -12,8 +12,10 @@
 #include "platform/core/DataValue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Assets.h"
 #include "platform/data/Engine.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/Prefab.h"
 #include "platform/data/SceneManager.h"
 #include "race/DataLoader.h"
 #include "race/DriftPointController.h"
@@ -90,6 +92,7 @@ HeadlessRace::Settings HeadlessRace::FromCommandLine(const CommandLine& cl) {
     s.seconds = cl.seconds;
     s.json = cl.json;
     s.saveReplay = cl.saveReplay;
+    s.vehicle = cl.vehicle;
     return s;
 }
 
@@ -105,6 +108,8 @@ bool HeadlessRace::Validate(const Settings& s, std::string* error) {
                     ")");
     if (!engine::SceneManager::SceneExists(s.track))
         return fail("unknown track \"" + s.track + "\" (no such scene)");
+    if (!s.vehicle.empty() && !engine::Assets::Load<engine::Prefab>(s.vehicle))
+        return fail("unknown vehicle \"" + s.vehicle + "\" (no such template)");
     return true;
 }
 
@@ -127,10 +132,12 @@ bool HeadlessRace::LoadTrack(const Settings& s, std::string* error) {
     engine::Random::InitState(s.seed);
     std::string loadError;
     bool loaded = engine::SceneManager::LoadSceneNow(
-        s.track, &loadError, [](const std::vector<engine::GameObject*>& roots) {
+        s.track, &loadError, [&s](const std::vector<engine::GameObject*>& roots) {
             for (engine::GameObject* root : roots) {
                 for (RaceManager* race : root->GetComponentsInChildren<RaceManager>(true)) {
                     race->loadRacePreferences = true;
+                    if (!s.vehicle.empty())
+                        race->playerCar = engine::Assets::Load<engine::Prefab>(s.vehicle);
                     if (!race->GetComponent<DataLoader>())
                         race->gameObject()->AddComponent<DataLoader>();
                 }

@@ -27,6 +27,8 @@ public:
         bool json = false;
         // Where the race's replay file goes; empty: none.
         std::string saveReplay;
+        // The player's vehicle template; empty: the one the track names.
+        std::string vehicle;
     };
 
     struct RacerResult {

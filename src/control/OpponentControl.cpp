@@ -22,6 +22,7 @@
 #include "race/Brakezone.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
+#include "vehicle/DrivableVehicle.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace leanline {
@@ -133,6 +134,10 @@ void OpponentControl::RandomizeAIBehaviour() {
     accelerationFluctationRate = engine::Random::Range(0.1f, 1.0f);
 }
 
+DrivableVehicle* OpponentControl::vehicle() {
+    return GetComponent<DrivableVehicle>();
+}
+
 engine::Rigidbody* OpponentControl::body() {
     if (!rigid_) rigid_ = GetComponent<engine::Rigidbody>();
     return rigid_.get();
@@ -141,10 +146,10 @@ engine::Rigidbody* OpponentControl::body() {
 void OpponentControl::FixedUpdate() {
     Statistics* s = stats.get();
     if (!s) return;
-    Motorbike_Controller* bike = bike_controller.get();
-    currentSpeed = bike ? bike->currentSpeed : 0.0f;
-    topSpeed =
-        DriverLaw::TopSpeed(brakezone, s->knockedOut, brakeSpeed, bike ? bike->topSpeed : 0.0f);
+    const DrivableVehicle* ride = vehicle();
+    currentSpeed = ride ? ride->ShownSpeed() : 0.0f;
+    topSpeed = DriverLaw::TopSpeed(brakezone, s->knockedOut, brakeSpeed,
+                                   ride ? ride->ShownTopSpeed() : 0.0f);
     NavigateAI();
 }
 
@@ -182,11 +187,7 @@ void OpponentControl::NavigateAI() {
 
 void OpponentControl::FeedInput(float motor, float brake, float steer) {
     const BikeCommand c = DriverLaw::FeedInput(motor, brake, steer, reverse, avoidanceSteer);
-    if (Motorbike_Controller* bike = bike_controller.get()) {
-        bike->motorInput = c.motor;
-        bike->brakeInput = c.brake;
-        bike->steerInput = c.steer;
-    }
+    if (DrivableVehicle* ride = vehicle()) ride->SetDriveInputs(c.motor, c.brake, c.steer, 0.0f);
 }
 
 void OpponentControl::Update() {
@@ -294,12 +295,13 @@ engine::Routine OpponentControl::Reverse() {
 }
 
 engine::Routine OpponentControl::UseNitro(float time) {
-    Motorbike_Controller* bike = bike_controller.get();
+    DrivableVehicle* ride = vehicle();
     Statistics* s = stats.get();
-    if (!enabled() || (s && s->knockedOut) || !bike || bike->usingNitro) co_return;
-    bike->usingNitro = true;
+    if (!enabled() || (s && s->knockedOut) || !ride || ride->NitroOn()) co_return;
+    ride->SetNitro(true);
     co_await engine::WaitForSeconds(time);
-    if (Motorbike_Controller* still = bike_controller.get()) still->usingNitro = false;
+    // The vehicle may have gone while the routine waited.
+    if (DrivableVehicle* still = vehicle()) still->SetNitro(false);
 }
 
 void OpponentControl::OnCollisionEnter(const engine::Collision& collision) {

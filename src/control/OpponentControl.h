@@ -17,6 +17,7 @@ class Rigidbody;
 namespace leanline {
 
 class Motorbike_Controller;
+class DrivableVehicle;
 class Statistics;
 
 // The computer driver of one motorbike. Every physics step it steers at a
@@ -130,6 +131,8 @@ public:
 private:
     void BeginOvertake(engine::Transform& racer);
     engine::Rigidbody* body();
+    // The racer's vehicle, bike or car.
+    DrivableVehicle* vehicle();
     engine::Ref<engine::Rigidbody> rigid_;
 };
 

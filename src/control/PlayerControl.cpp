@@ -17,6 +17,7 @@
 #include "race/RacePartners.h"
 #include "race/RaceUISeam.h"
 #include "race/Statistics.h"
+#include "vehicle/DrivableVehicle.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace leanline {
@@ -196,11 +197,9 @@ void PlayerControl::Send(const DriveRequest& r) {
 
 void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake, bool nitro) {
     const BikeCommand c = PlayerDriveLaw::SendInputs({accel, brake, steer, handbrake, nitro});
-    if (Motorbike_Controller* bike = bike_controller.get()) {
-        bike->motorInput = c.motor;
-        bike->brakeInput = c.brake;
-        bike->steerInput = c.steer;
-        bike->usingNitro = nitro;
+    if (DrivableVehicle* ride = GetComponent<DrivableVehicle>()) {
+        ride->SetDriveInputs(c.motor, c.brake, c.steer, handbrake);
+        ride->SetNitro(nitro);
     }
 }
 

@@ -54,6 +54,10 @@ void DriftPointController::OnEnable() {
 }
 
 void DriftPointController::Start() {
+    // A vehicle that scores drift is the four-wheeled one: its controller is
+    // asked about penalty surfaces.
+    if (auto* vehicle = GetComponent<RacerVehicleSeam>(); vehicle && vehicle->ScoresDrift())
+        if (!controller) controller = dynamic_cast<engine::Component*>(vehicle);
     stats = GetComponent<Statistics>();
     rigid = GetComponent<engine::Rigidbody>();
     countedLastDrift = true;
@@ -71,6 +75,8 @@ void DriftPointController::Update() {
 void DriftPointController::Score(float speedMph, float frameSeconds) {
     bool wrongWay = stats && stats->goingWrongway;
     if (drifting && speedMph > minDriftSpeed && !wrongWay) {
+        const auto* vehicle = dynamic_cast<const RacerVehicleSeam*>(controller.get());
+        if (vehicle && vehicle->OnPenaltySurface()) return;
         countedLastDrift = false;
         currentDriftPoints += 500.0f * frameSeconds;
         currentDriftTime += frameSeconds;

@@ -3,7 +3,7 @@
 namespace leanline {
 
 // A racer's vehicle controller, as the race holds and reads it. Implemented by
-// Motorbike_Controller (vehicle).
+// Motorbike_Controller and CarController (vehicle).
 class RacerVehicleSeam {
 public:
     virtual ~RacerVehicleSeam() = default;
@@ -14,6 +14,9 @@ public:
     // Whether the drift scorer counts this vehicle's slides; motorbikes do not
     // drift-score, so a scorer on one switches itself off.
     virtual bool ScoresDrift() const { return true; }
+    // Whether a wheel is on a surface the track marks as a penalty (slides
+    // there score no drift points).
+    virtual bool OnPenaltySurface() const { return false; }
 };
 
 }

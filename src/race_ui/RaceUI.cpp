@@ -22,7 +22,7 @@
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "race_ui/DelayedCounter.h"
-#include "vehicle/Motorbike_Controller.h"
+#include "vehicle/DrivableVehicle.h"
 
 namespace leanline {
 
@@ -324,21 +324,21 @@ void RaceUI::UpdateUI() {
 
 void RaceUI::VehicleGUI() {
     if (!player) return;
-    auto* bike = player->GetComponent<Motorbike_Controller>();
-    if (!bike) return;
-    const std::string speed = fmt::format("{}{}", static_cast<long long>(bike->currentSpeed),
-                                          engine::EnumName(bike->_speedUnit));
-    const std::string gear = std::to_string(bike->currentGear);
+    const auto* ride = player->GetComponent<DrivableVehicle>();
+    if (!ride) return;
+    const std::string speed = fmt::format("{}{}", static_cast<long long>(ride->ShownSpeed()),
+                                          engine::EnumName(ride->ShownUnit()));
+    const std::string gear = std::to_string(ride->ShownGear());
     SetText(vehicleUI.currentSpeed, speed);
     SetText(vehicleUI.currentGear, gear);
     if (vehicleUI.needle) {
-        float t = bike->currentSpeed / vehicleUI.maxNeedleAngle;
+        float t = ride->ShownSpeed() / vehicleUI.maxNeedleAngle;
         vehicleUI.needleRotation = engine::Mathf::Lerp(
             vehicleUI.minNeedleAngle, vehicleUI.maxNeedleAngle, t * vehicleUI.rotationMultiplier);
         engine::Vector3 e = vehicleUI.needle->localEulerAngles();
         vehicleUI.needle->SetLocalEulerAngles({e.x, e.y, -vehicleUI.needleRotation});
     }
-    if (vehicleUI.nitroBar) vehicleUI.nitroBar->fillAmount = bike->nitroCapacity;
+    if (vehicleUI.nitroBar) vehicleUI.nitroBar->fillAmount = ride->NitroLeft();
     if (!vehicleUI.speedText3D)
         if (engine::GameObject* go = engine::GameObject::Find("3DSpeedText"))
             vehicleUI.speedText3D = go->GetComponent<engine::TextMesh>();

@@ -20,6 +20,7 @@
 #include "race/Statistics.h"
 #include "vehicle/BikeDriveRules.h"
 #include "vehicle/ChassisPlaybackSeam.h"
+#include "vehicle/CrashSounds.h"
 #include "vehicle/VehicleSoundSeam.h"
 #include "vehicle/Wheels.h"
 
@@ -410,18 +411,7 @@ void Motorbike_Controller::Nitro() {
 }
 
 void Motorbike_Controller::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.relativeVelocity.magnitude() < BikeDriveRules::kCrashMinimumImpactSpeed) return;
-    // A bike without crash sounds needs no search of the scene (which, in a big
-    // field, costs more than the crash).
-    if (crashSounds.empty()) return;
-    const float volume = BikeDriveRules::CrashVolume(currentSpeed);
-    engine::World* world = engine::World::current();
-    auto* sound = world ? world->FindObjectOfType<VehicleSoundSeam>() : nullptr;
-    if (!sound) return;
-    for (const engine::ContactPoint& contact : collision.contacts) {
-        const int pick = engine::Random::Range(0, static_cast<int>(crashSounds.size()));
-        sound->PlayClip(crashSounds[static_cast<size_t>(pick)], contact.point, volume, 1.0f);
-    }
+    PlayCrashSounds(collision, crashSounds, currentSpeed);
 }
 
 }

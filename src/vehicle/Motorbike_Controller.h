@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "race/RacerVehicleSeam.h"
+#include "vehicle/DrivableVehicle.h"
 #include "vehicle/SpeedUnit.h"
 
 namespace leanline {
@@ -25,7 +26,9 @@ class Wheels;
 // crash sounds and pulls the bike along in another racer's slipstream.
 // Display speeds (currentSpeed, topSpeed, speedLimit, gearSpeeds) are in
 // `_speedUnit`; velocities in m/s; forces in newtons; torques in N m.
-class Motorbike_Controller : public engine::Behaviour, public RacerVehicleSeam {
+class Motorbike_Controller : public engine::Behaviour,
+                             public RacerVehicleSeam,
+                             public DrivableVehicle {
 public:
     // The name scene and template files give this component.
     static constexpr const char* kTypeName = "Motorbike_Controller";
@@ -128,6 +131,24 @@ public:
     void SetControllable(bool value) override { controllable = value; }
     float CurrentSpeed() const override { return currentSpeed; }
     bool ScoresDrift() const override { return false; }
+
+    // DrivableVehicle (a bike has no handbrake)
+    void SetDriveInputs(float motor, float brake, float steer, float) override {
+        motorInput = motor;
+        brakeInput = brake;
+        steerInput = steer;
+    }
+    float MotorInput() const override { return motorInput; }
+    float BrakeInput() const override { return brakeInput; }
+    float SteerInput() const override { return steerInput; }
+    float HandbrakeInput() const override { return 0.0f; }
+    void SetNitro(bool on) override { usingNitro = on; }
+    bool NitroOn() const override { return usingNitro; }
+    float NitroLeft() const override { return nitroCapacity; }
+    float ShownSpeed() const override { return currentSpeed; }
+    float ShownTopSpeed() const override { return topSpeed; }
+    SpeedUnit ShownUnit() const override { return _speedUnit; }
+    int ShownGear() const override { return currentGear; }
 
 private:
     float factor() const { return SpeedUnitFactor(_speedUnit); }

@@ -1,6 +1,7 @@
 #include "vehicle/VehicleComponents.h"
 
 #include "race/RegisterComponent.h"
+#include "vehicle/CarController.h"
 #include "vehicle/Motorbike_Controller.h"
 #include "vehicle/NitroManager.h"
 #include "vehicle/Skidmark.h"
@@ -12,6 +13,7 @@ namespace leanline {
 
 void RegisterVehicleComponents() {
     RegisterComponent<Motorbike_Controller>();
+    RegisterComponent<CarController>();
     RegisterComponent<Wheels>();
     RegisterComponent<SurfaceManager>();
     RegisterComponent<Skidmark>();

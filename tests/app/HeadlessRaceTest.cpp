@@ -433,5 +433,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RaceCase{"Drift", 1, 0, 300, 7}),
     [](const auto& info) { return std::string(info.param.raceType); });
 
+// The player's vehicle can be chosen: the car takes the bike's place on the
+// grid and the computer drives it through a lap among bikes; a template that
+// does not exist is refused before anything loads.
+TEST(HeadlessRaceVehicle, TheCarRacesInThePlayersPlaceAndAnUnknownTemplateIsRefused) {
+    GameComponentsRegistered registered;
+    {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        HeadlessRace::Settings s;
+        s.laps = 1;
+        s.opponents = 2;
+        s.vehicle = "Coupe_Player";
+        HeadlessRace::Result result;
+        std::string error;
+        ASSERT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        EXPECT_NE(result.outcome, "running");
+        ASSERT_EQ(result.racers.size(), 3u);
+        int cars = 0;
+        for (const HeadlessRace::RacerResult& row : result.racers) {
+            if (row.isPlayer) {
+                EXPECT_EQ(row.vehicle, "Coupe");
+            }
+            cars += row.vehicle == "Coupe";
+            EXPECT_TRUE(row.totalTime.has_value()) << row.name << " finished";
+        }
+        EXPECT_EQ(cars, 1);
+    }
+    RaceStateGuard guard;
+    engine::test::TestWorld world;
+    HeadlessRace::Settings s;
+    s.vehicle = "Hovercraft_Player";
+    std::string error;
+    EXPECT_FALSE(HeadlessRace::Validate(s, &error));
+    EXPECT_EQ(error, "unknown vehicle \"Hovercraft_Player\" (no such template)");
+}
+
 }
 }

@@ -35,6 +35,7 @@
 #include "replay/GhostVehicle.h"
 #include "replay/ReplayManager.h"
 #include "support/TestWorld.h"
+#include "vehicle/CarController.h"
 #include "vehicle/ChassisPlaybackSeam.h"
 #include "vehicle/Motorbike_Controller.h"
 
@@ -46,6 +47,7 @@ static_assert(std::is_base_of_v<RaceStandingsSeam, RaceUI>);
 static_assert(std::is_base_of_v<RaceDriftInfoSeam, RaceUI>);
 static_assert(std::is_base_of_v<RaceCameraSeam, CameraManager>);
 static_assert(std::is_base_of_v<RacerVehicleSeam, Motorbike_Controller>);
+static_assert(std::is_base_of_v<RacerVehicleSeam, CarController>);
 static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
 static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
 static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
@@ -75,6 +77,7 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<RaceUI, RaceUISeam>(*world.Create("UI"));
     ExpectRegisteredAs<CameraManager, RaceCameraSeam>(*world.Create("Cameras"));
     ExpectRegisteredAs<Motorbike_Controller, RacerVehicleSeam>(*world.Create("Bike"));
+    ExpectRegisteredAs<CarController, RacerVehicleSeam>(*world.Create("Car"));
     ExpectRegisteredAs<PlayerControl, RacerDriverSeam>(*world.Create("Rider"));
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));

@@ -146,7 +146,11 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class TrackSceneTest : public ::testing::Test {
+// Every generated track.
+const char* const kTrackNames[] = {"HarbourRing", "CragPass",    "LanternQuarter",
+                                   "CanyonRun",   "PaddockLoop", "Pinewood"};
+
+class HarbourRingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents();
@@ -157,7 +161,18 @@ protected:
     engine::test::TestWorld world;
 };
 
-TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
+class TrackSceneTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GetParam(), &error)) << error;
+        world.Step();
+    }
+    engine::test::TestWorld world;
+};
+
+TEST_F(HarbourRingSceneTest, HoldsEveryRaceObjectWired) {
     // Every checkpoint is a trigger volume.
     ExpectTheRaceObjectsWired(world.world(), [](Checkpoint& c) {
         auto* box = c.GetComponent<engine::BoxCollider>();
@@ -175,7 +190,7 @@ TEST_F(TrackSceneTest, HoldsEveryRaceObjectWired) {
 
 // A body dropped onto the grid settles on the road: the triangle mesh holds
 // up what rides on it.
-TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
+TEST_P(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
     // The last slot of the grid: the race places its few racers at the front.
     GameObject* slot = GameObject::Find("Spawnpoints/Spawnpoint 8");
     ASSERT_NE(slot, nullptr);
@@ -191,7 +206,7 @@ TEST_F(TrackSceneTest, ABodyDroppedOnTheGridComesToRestOnTheRoad) {
     EXPECT_LT(Vector3::Distance(Vector3(rest.x, 0, rest.z), Vector3(start.x, 0, start.z)), 0.5f);
 }
 
-TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
+TEST_P(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
     GameObject* road = GameObject::Find("Collider-Road");
     ASSERT_NE(road, nullptr);
     EXPECT_EQ(road->layer(), engine::LayerMask::NameToLayer("Track"));
@@ -211,6 +226,9 @@ TEST_F(TrackSceneTest, TheRoadIsSolidUnderEveryWaypoint) {
         EXPECT_NEAR(hit.point.y, p.y, 0.05f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackSceneTest, ::testing::ValuesIn(kTrackNames),
+                         [](const auto& info) { return std::string(info.param); });
 
 }
 }

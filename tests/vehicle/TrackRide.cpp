@@ -31,6 +31,16 @@ TrackRide::TrackRide(const std::string& scene, bool surfaces) {
 
 Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int index,
                                            float sideOffset) {
+    engine::GameObject* go = Spawn(templateName, index, sideOffset);
+    return go ? go->GetComponent<Motorbike_Controller>() : nullptr;
+}
+
+CarController* TrackRide::SpawnCar(const std::string& templateName, int index, float sideOffset) {
+    engine::GameObject* go = Spawn(templateName, index, sideOffset);
+    return go ? go->GetComponent<CarController>() : nullptr;
+}
+
+engine::GameObject* TrackRide::Spawn(const std::string& templateName, int index, float sideOffset) {
     auto prefab = engine::Assets::Load<engine::Prefab>(templateName);
     EXPECT_TRUE(prefab) << templateName;
     if (!prefab) return nullptr;
@@ -50,7 +60,7 @@ Motorbike_Controller* TrackRide::SpawnBike(const std::string& templateName, int 
     // The test is the rider: the template's own drivers stand aside.
     for (RacerDriverKind kind : {RacerDriverKind::Player, RacerDriverKind::Computer})
         if (RacerDriverSeam* driver = RacerDriverSeam::Find(*go, kind)) driver->SetDriving(false);
-    return go->GetComponent<Motorbike_Controller>();
+    return go;
 }
 
 Vector3 TrackRide::NearestOnCircuit(const Vector3& p, int* segment) const {
@@ -106,7 +116,27 @@ float TrackRide::TargetSpeed(const Vector3& position, float lateral, float braki
 }
 
 float TrackRide::SteerAlong(Motorbike_Controller& bike, float lookAhead) {
-    const engine::Transform* t = bike.transform();
+    const float wheelbase = bike.frontWheelCollider && bike.rearWheelCollider
+                                ? (bike.frontWheelCollider->transform()->position() -
+                                   bike.rearWheelCollider->transform()->position())
+                                      .magnitude()
+                                : 1.5f;
+    float off = 0.0f;
+    bike.steerInput = SteerInput(*bike.transform(), wheelbase,
+                                 std::max(bike.currentSteerAngle, 1.0f), lookAhead, &off);
+    return off;
+}
+
+float TrackRide::SteerAlong(CarController& car, float lookAhead) {
+    float off = 0.0f;
+    car.steerInput = SteerInput(*car.transform(), car.wheelbase(),
+                                std::max(car.currentSteerAngle, 1.0f), lookAhead, &off);
+    return off;
+}
+
+float TrackRide::SteerInput(const engine::Transform& transform, float wheelbase, float lock,
+                            float lookAhead, float* offLine) {
+    const engine::Transform* t = &transform;
     const Vector3 p = t->position();
     int segment = 0;
     const Vector3 onLine = NearestOnCircuit(p, &segment);
@@ -132,17 +162,11 @@ float TrackRide::SteerAlong(Motorbike_Controller& bike, float lookAhead) {
     const Vector3 local = t->InverseTransformPoint(target);
     const float distance = std::max(std::sqrt(local.x * local.x + local.z * local.z), 0.1f);
     const float curvature = 2.0f * local.x / (distance * distance);
-    const float wheelbase = bike.frontWheelCollider && bike.rearWheelCollider
-                                ? (bike.frontWheelCollider->transform()->position() -
-                                   bike.rearWheelCollider->transform()->position())
-                                      .magnitude()
-                                : 1.5f;
     const float angle = std::atan(wheelbase * curvature) * engine::Mathf::Rad2Deg;
-    const float lock = std::max(bike.currentSteerAngle, 1.0f);
-    bike.steerInput = engine::Mathf::Clamp(angle / lock, -1.0f, 1.0f);
     Vector3 off = p - onLine;
     off.y = 0;
-    return off.magnitude();
+    if (offLine) *offLine = off.magnitude();
+    return engine::Mathf::Clamp(angle / lock, -1.0f, 1.0f);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 #include "support/TestWorld.h"
+#include "vehicle/CarController.h"
 #include "vehicle/Motorbike_Controller.h"
 
 namespace leanline::test {
@@ -23,14 +24,23 @@ public:
     engine::test::TestWorld& world() { return world_; }
     const std::vector<engine::Vector3>& waypoints() const { return waypoints_; }
 
-    // A bike from its template at waypoint `index`, facing the next one.
+    // A vehicle from its template at waypoint `index`, facing the next one,
+    // with the template's own drivers standing aside.
+    engine::GameObject* Spawn(const std::string& templateName, int index, float sideOffset = 0.0f);
     Motorbike_Controller* SpawnBike(const std::string& templateName, int index,
                                     float sideOffset = 0.0f);
+    CarController* SpawnCar(const std::string& templateName, int index, float sideOffset = 0.0f);
 
     // Steering toward the circuit `lookAhead` metres ahead of the bike (the
     // scripted rider). Writes steerInput; returns the distance of the bike
     // from the circuit's centre line.
     float SteerAlong(Motorbike_Controller& bike, float lookAhead);
+    float SteerAlong(CarController& car, float lookAhead);
+    // The pure-pursuit steering of a vehicle at `t` with this wheelbase and
+    // steering lock (degrees); returns the input and writes the distance off
+    // the centre line.
+    float SteerInput(const engine::Transform& t, float wheelbase, float lock, float lookAhead,
+                     float* offLine);
     // Nearest point of the circuit's centre line and the index of its segment.
     engine::Vector3 NearestOnCircuit(const engine::Vector3& p, int* segment = nullptr) const;
     // Circuit heading change over the next `distance` metres from segment `i`, degrees.

@@ -4,6 +4,8 @@
 
 #include "BikeDesign.h"
 #include "BikeTemplate.h"
+#include "CarDesign.h"
+#include "CarTemplate.h"
 
 namespace leanline::bikemesh {
 
@@ -20,6 +22,14 @@ std::vector<BikeAssetFile> BuildBikeAssets() {
             files.push_back({prefabs / (name + ".json"),
                              BuildBikeTemplate(design, tuning, player).ToJson() + "\n"});
         }
+    }
+    const CarDesign car = CarDesign::Coupe();
+    for (const auto& [name, mesh] : BuildCarMeshes(car))
+        files.push_back({meshes / (name + ".json"), mesh.ToJson()});
+    for (bool player : {true, false}) {
+        const std::string name = car.name + (player ? "_Player" : "_Opponent");
+        files.push_back({prefabs / (name + ".json"),
+                         BuildCarTemplate(car, CarTuning::Coupe(), player).ToJson() + "\n"});
     }
     files.push_back({prefabs / "SkidSmoke.json", BuildSkidParticle(false).ToJson() + "\n"});
     files.push_back({prefabs / "SkidDust.json", BuildSkidParticle(true).ToJson() + "\n"});

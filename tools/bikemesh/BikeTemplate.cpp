@@ -1,7 +1,8 @@
 #include "BikeTemplate.h"
 
-#include <initializer_list>
 #include <utility>
+
+#include "TemplateNodes.h"
 
 namespace leanline::bikemesh {
 
@@ -62,61 +63,6 @@ namespace {
 
 constexpr float kSpring = 60000.0f;  // N/m, what the controller sets up
 constexpr float kTargetPosition = 0.5f;
-
-DataValue V3(float x, float y, float z) {
-    return DataValue(DataValue::Array{x, y, z});
-}
-DataValue V3(const Vector3& v) {
-    return V3(v.x, v.y, v.z);
-}
-DataValue Strings(std::initializer_list<std::string> items) {
-    DataValue::Array a;
-    for (const auto& s : items)
-        a.emplace_back(s);
-    return DataValue(std::move(a));
-}
-
-DataValue Component(const std::string& type, DataValue::Members fields = {}) {
-    return DataValue(DataValue::Members{{"type", type}, {"fields", DataValue(std::move(fields))}});
-}
-
-struct Node {
-    std::string name;
-    Vector3 position;
-    Vector3 rotation;
-    DataValue::Array components;
-    DataValue::Array children;
-    std::string tag = "Untagged";
-    std::string layer = "Racer";
-    bool active = true;
-
-    DataValue ToData() const {
-        DataValue::Members m{{"name", name}, {"tag", tag}, {"layer", layer}};
-        if (!active) m.emplace_back("active", false);
-        m.emplace_back("transform", DataValue(DataValue::Members{{"position", V3(position)},
-                                                                 {"rotation", V3(rotation)}}));
-        m.emplace_back("components", DataValue(components));
-        if (!children.empty()) m.emplace_back("children", DataValue(children));
-        return DataValue(std::move(m));
-    }
-};
-
-Node MeshNode(const std::string& name, const std::string& mesh, const std::string& material,
-              Vector3 position = {}) {
-    Node n{name, position, {}, {}, {}};
-    n.components.push_back(Component("MeshFilter", {{"mesh", mesh}}));
-    n.components.push_back(Component("MeshRenderer", {{"materials", Strings({material})}}));
-    return n;
-}
-
-DataValue Friction(float extremumSlip, float extremumValue, float asymptoteSlip,
-                   float asymptoteValue) {
-    return DataValue(DataValue::Members{{"extremumSlip", extremumSlip},
-                                        {"extremumValue", extremumValue},
-                                        {"asymptoteSlip", asymptoteSlip},
-                                        {"asymptoteValue", asymptoteValue},
-                                        {"stiffness", 1.0f}});
-}
 
 Node WheelColliderNode(const std::string& name, const BikeDesign& d, const BikeTuning& t,
                        float axleZ) {
@@ -242,18 +188,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         {{"racerDetails",
           DataValue(DataValue::Members{{"vehicleName", d.touring ? "Tourer" : "Sport Bike"}})}}));
     root.components.push_back(Component("ProgressTracker"));
-    // Who rides it: the computer driver, or the player's controls with the
-    // driver standing by for the time-trial run-up, a knock-out and the finish.
     // The sensor rays run at the height of the body collider.
-    DataValue::Members driver{{"sensorHeight", 0.6f}};
-    if (player) {
-        root.components.push_back(Component("PlayerControl", {{"inputType", "Desktop"}}));
-        DataValue standby = Component("OpponentControl", std::move(driver));
-        standby.Set("enabled", false);
-        root.components.push_back(std::move(standby));
-    } else {
-        root.components.push_back(Component("OpponentControl", std::move(driver)));
-    }
+    AddDrivers(root, player, 0.6f);
     if (player)
         root.components.push_back(Component(
             "VehicleNitro", {{"mode", "Acceleration"},
@@ -392,7 +328,8 @@ DataValue BuildTrackSurfaces() {
     DataValue::Array textures{
         entry("Road", "OnRoad", "texture", "road", "SkidSmoke", "BikeSkidAsphalt", true),
         entry("Grass", "OffRoad", "texture", "grass", "SkidDust", "BikeSkidGrass", false),
-        entry("Dirt", "OffRoad", "texture", "dirt", "SkidDust", "BikeSkidGrass", false)};
+        entry("Dirt", "OffRoad", "texture", "dirt", "SkidDust", "BikeSkidGrass", false),
+        entry("Sand", "OffRoad", "texture", "sand", "SkidDust", "BikeSkidGrass", false)};
     root.components.push_back(
         Component("SurfaceManager", {{"terrainSurfaceTypes", DataValue(textures)},
                                      {"physicMaterialSurface", DataValue(materials)}}));

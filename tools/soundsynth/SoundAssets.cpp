@@ -18,6 +18,7 @@ std::vector<SoundAssetFile> BuildSoundAssets() {
     const std::pair<const char*, std::vector<float>> clips[] = {
         {"SportBikeEngine", SoundSynth::SportEngine()},
         {"TourerBikeEngine", SoundSynth::TourerEngine()},
+        {"CoupeEngine", SoundSynth::CarEngine()},
         {"BikeNitroBurn", SoundSynth::NitroBurn()},
         {"BikeCrash1", SoundSynth::Crash(0)},
         {"BikeCrash2", SoundSynth::Crash(1)},

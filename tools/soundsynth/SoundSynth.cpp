@@ -76,6 +76,13 @@ std::vector<float> SoundSynth::TourerEngine() {
     return Engine(25.0f, {0.0f, 0.37f}, 260.0f, 0.009f, 0.9f, 23);
 }
 
+std::vector<float> SoundSynth::CarEngine() {
+    // A cross-plane V8 at 1500 rpm: eight firings per two crank turns, in
+    // uneven pairs along each bank, a deep intake resonance and a heavy burble.
+    return Engine(12.5f, {0.0f, 0.09f, 0.25f, 0.37f, 0.5f, 0.59f, 0.75f, 0.87f}, 180.0f, 0.012f,
+                  1.1f, 41);
+}
+
 std::vector<float> SoundSynth::NitroBurn() {
     const int n = Samples(kLoopSeconds), fade = Samples(0.1f);
     std::vector<float> s(static_cast<size_t>(n + fade));

@@ -16,6 +16,7 @@ public:
     // speed within a gear, up to about 2).
     static std::vector<float> SportEngine();   // four cylinders, 100 firings a second
     static std::vector<float> TourerEngine();  // a loping twin, uneven firings
+    static std::vector<float> CarEngine();     // a burbling V8, 100 firings a second
     static std::vector<float> NitroBurn();     // a roaring hiss
     // Impacts: a thump, scraping noise and ringing metal; `variant` 0..2.
     static std::vector<float> Crash(int variant);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "TrackPath.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DataValue.h"
 
@@ -109,6 +110,7 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
     }
     TrackDescription d;
     const DataValue* points = nullptr;
+    const DataValue* path = nullptr;
     for (const auto& [key, value] : data.AsObject()) {
         if (key == "name") {
             if (!value.isString() || !IsPlainName(value.AsString()))
@@ -144,6 +146,13 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
             }
         } else if (key == "controlPoints") {
             points = &value;
+        } else if (key == "path") {
+            path = &value;
+        } else if (key == "scenery") {
+            std::vector<std::string> sceneryErrors;
+            if (!ScenerySettings::Read(value, d.scenery, &sceneryErrors))
+                for (auto& e : sceneryErrors)
+                    fail(std::move(e));
         } else if (key == "comment") {
             // Free text for whoever edits the file.
         } else {
@@ -162,7 +171,18 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
     if (d.name.empty() && !data.Find("name")) fail("\"name\" is missing");
     if (d.displayName.empty()) d.displayName = d.name;
 
-    if (!points) {
+    if (path && points) {
+        fail("give either \"controlPoints\" or \"path\", not both");
+    } else if (path) {
+        std::vector<std::string> pathErrors;
+        auto list = TrackPath::ToControlPoints(*path, d.defaultWidth, &pathErrors);
+        for (auto& e : pathErrors)
+            fail(std::move(e));
+        d.controlPoints = std::move(list);
+    }
+    if (path) {
+        // Read from the path; the checks below look at the points' spacing.
+    } else if (!points) {
         fail("\"controlPoints\" is missing");
     } else if (!points->isArray() || points->AsArray().size() < 4) {
         fail("\"controlPoints\" must be an array of at least 4 points");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ScenerySettings.h"
+
 namespace engine {
 class DataValue;
 }
@@ -63,6 +65,9 @@ struct TrackDescription {
     // when the race set-up does not choose them; empty names leave them out.
     std::string playerVehicle = "SportBike_Player";
     std::vector<std::string> opponentVehicles = {"SportBike_Opponent", "TourerBike_Opponent"};
+
+    // What stands beside the road.
+    ScenerySettings scenery;
 
     float filmingPointSpacing = 110.0f;  // metres along the track between replay camera points
     float filmingPointHeight = 4.0f;     // metres above the road

@@ -1,10 +1,14 @@
 #include "TrackGenerator.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "SurfaceTextures.h"
 #include "TrackMeshes.h"
 #include "TrackScene.h"
+#include "TrackScenery.h"
+#include "TrackTerrain.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/render/Graphics.h"
 
@@ -27,6 +31,46 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     const MeshData& ground = out.ground;
     const MeshData& barriers = out.barriers;
     out.scene = TrackScene::Build(d, layout);
+    const TrackScenery::Plan scenery = TrackScenery::Build(line, d, layout);
+    if (auto* objects = const_cast<engine::DataValue*>(out.scene.Find("objects"))) {
+        std::vector<engine::DataValue> first;
+        for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d, &first))
+            objects->AsArray().push_back(std::move(o));
+        auto& list = objects->AsArray();
+        // A ground of another look: the drawn material only (the wheels still
+        // find grass's grip and dust there).
+        if (!d.scenery.groundMaterial.empty())
+            for (engine::DataValue& o : list)
+                if (const auto* name = o.Find("name");
+                    name && name->isString() && name->AsString() == "Ground")
+                    for (engine::DataValue& c :
+                         const_cast<engine::DataValue*>(o.Find("components"))->AsArray())
+                        if (c.Find("type")->AsString() == "MeshRenderer")
+                            const_cast<engine::DataValue*>(c.Find("fields"))
+                                ->Set("materials", engine::DataValue(engine::DataValue::Array{
+                                                       d.scenery.groundMaterial}));
+        list.insert(list.begin(), std::make_move_iterator(first.begin()),
+                    std::make_move_iterator(first.end()));
+        if (d.scenery.terrain) {
+            // The terrain's collider takes the ground mesh's place.
+            const TrackTerrain::Built terrain = TrackTerrain::Build(line, d);
+            for (engine::DataValue& o : list)
+                if (const auto* name = o.Find("name");
+                    name && name->isString() && name->AsString() == "Ground") {
+                    auto& comps = const_cast<engine::DataValue*>(o.Find("components"))->AsArray();
+                    comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                               [](const engine::DataValue& c) {
+                                                   return c.Find("type")->AsString() ==
+                                                          "MeshCollider";
+                                               }),
+                                comps.end());
+                }
+            list.push_back(TrackTerrain::SceneObject(d, terrain));
+            out.files.push_back(
+                {std::filesystem::path("terrains") / (TrackTerrain::AssetName(d) + ".json"),
+                 terrain.json});
+        }
+    }
 
     auto meshPath = [](const std::string& name) {
         return std::filesystem::path("meshes") / (name + ".json");
@@ -35,6 +79,13 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     out.files.push_back({meshPath(TrackScene::MarkingsMeshName(d)), out.markings.ToJson()});
     out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
+    for (const auto& [name, mesh] : scenery.meshes)
+        out.files.push_back({meshPath(name), mesh.ToJson()});
+    if (scenery.wet.vertexCount() > 0)
+        out.files.push_back({meshPath(TrackScenery::WetMeshName(d)), scenery.wet.ToJson()});
+    if (scenery.collision.vertexCount() > 0)
+        out.files.push_back(
+            {meshPath(TrackScenery::CollisionMeshName(d)), scenery.collision.ToJson()});
     out.files.push_back(
         {meshPath(TrackScene::kDistanceBoardMesh), TrackMeshes::BuildDistanceBoard().ToJson()});
     out.files.push_back(
@@ -58,6 +109,9 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
                     "tightest bend {:.1f} m",
                     d.displayName, line.length(), line.samples().size(), minY, maxY, minRadius));
     out.summary.push_back(fmt::format("estimated lap at the limit {:.1f} s", profile.lapTime()));
+    if (scenery.objectCount > 0)
+        out.summary.push_back(fmt::format("scenery: {} objects of {} kinds", scenery.objectCount,
+                                          scenery.kinds.size()));
     out.summary.push_back(fmt::format(
         "{} waypoints, {} grid slots, {} checkpoints, {} brake zone boxes, {} camera points",
         layout.waypoints.size(), layout.grid.size(), layout.checkpoints.size(),

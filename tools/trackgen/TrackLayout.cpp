@@ -15,6 +15,10 @@ namespace {
 
 // Trigger boxes reach from just under the road to well above a rider.
 constexpr float kTriggerHeight = 6.0f;
+// Height between two roads where one crosses over the other, m: a rider on
+// the lower one passes under the upper one's triggers and a rider above
+// stays clear of the lower one's.
+constexpr float kBridgeClearance = 8.0f;
 constexpr float kTriggerBelowRoad = 0.5f;
 // Racers and the time-trial start are placed this far above the road and
 // settle onto their suspension before the start.
@@ -405,6 +409,8 @@ void CheckGeometry(const CentreLine& line, const TrackDescription& d, TrackLayou
             float clear =
                 0.5f * (a.width + b.width) + 2.0f * (d.vergeWidth + d.barrierThickness) + 2.0f;
             if (dist >= clear) continue;
+            // One passes over the other on a bridge.
+            if (std::fabs(a.position.y - b.position.y) >= kBridgeClearance) continue;
             float arc = LapDistance(a.distance, b.distance, line.length());
             // Neighbours on one bend are never further apart along the road
             // than a half circle over their distance.

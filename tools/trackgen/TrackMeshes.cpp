@@ -121,6 +121,22 @@ NearestRoad Nearest(const CentreLine& line, float x, float z) {
     return out;
 }
 
+// The road the ground lies under: the nearest, unless a road lower by a
+// bridge's height passes within `reach` metres of its edge, when the ground
+// follows that one and the upper road crosses it on a bridge.
+NearestRoad GroundRoad(const CentreLine& line, float x, float z, float reach) {
+    NearestRoad road = Nearest(line, x, z);
+    for (const auto& s : line.samples()) {
+        if (s.position.y > road.height - 4.0f) continue;
+        const float dist = std::hypot(s.position.x - x, s.position.z - z);
+        if (dist > 0.5f * s.width + reach) continue;
+        road.distance = dist;
+        road.height = s.position.y;
+        road.halfWidth = 0.5f * s.width;
+    }
+    return road;
+}
+
 // The lie of the land: a smooth, local average of the road's height.
 float LandHeight(const CentreLine& line, float x, float z) {
     double sum = 0.0, weights = 0.0;
@@ -185,6 +201,19 @@ MeshData TrackMeshes::BuildRoadMarkings(const CentreLine& line, const TrackDescr
     return mesh;
 }
 
+float TrackMeshes::GroundHeight(const CentreLine& line, const TrackDescription& d, float x,
+                                float z) {
+    // Flat just under the road out to beyond the barriers, then easing over
+    // this many metres to the lie of the land.
+    constexpr float kBlend = 40.0f;
+    const float flatBeyondEdge = d.vergeWidth + d.barrierThickness + 4.0f;
+    NearestRoad road = GroundRoad(line, x, z, flatBeyondEdge);
+    float t = SmoothStep01((road.distance - road.halfWidth - flatBeyondEdge) / kBlend);
+    float nearHeight = road.height - kGroundBelowRoad;
+    float farHeight = t > 0.0f ? LandHeight(line, x, z) - kGroundBelowRoad : nearHeight;
+    return nearHeight + (farHeight - nearHeight) * t;
+}
+
 MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription& d) {
     MeshData mesh;
     const auto& samples = line.samples();
@@ -219,20 +248,11 @@ MeshData TrackMeshes::BuildGround(const CentreLine& line, const TrackDescription
     minZ = std::floor((minZ - d.groundMargin) / cell) * cell;
     const int cols = static_cast<int>(std::ceil((maxX + d.groundMargin - minX) / cell));
     const int rows = static_cast<int>(std::ceil((maxZ + d.groundMargin - minZ) / cell));
-    // Flat just under the road out to beyond the barriers, then easing over
-    // this many metres to the lie of the land.
-    constexpr float kBlend = 40.0f;
-    const float flatBeyondEdge = d.vergeWidth + d.barrierThickness + 4.0f;
     std::vector<float> heights(static_cast<size_t>(cols + 1) * (rows + 1));
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= cols; ++c) {
-            float x = minX + c * cell, z = minZ + r * cell;
-            NearestRoad road = Nearest(line, x, z);
-            float t = SmoothStep01((road.distance - road.halfWidth - flatBeyondEdge) / kBlend);
-            float nearHeight = road.height - kGroundBelowRoad;
-            float farHeight = t > 0.0f ? LandHeight(line, x, z) - kGroundBelowRoad : nearHeight;
             heights[static_cast<size_t>(r) * (cols + 1) + c] =
-                nearHeight + (farHeight - nearHeight) * t;
+                GroundHeight(line, d, minX + c * cell, minZ + r * cell);
         }
     }
     auto h = [&](int c, int r) {

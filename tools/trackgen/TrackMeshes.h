@@ -20,6 +20,9 @@ public:
     static MeshData BuildRoadMarkings(const CentreLine& line, const TrackDescription& description);
     // The verges and the ground plane (grass).
     static MeshData BuildGround(const CentreLine& line, const TrackDescription& description);
+    // Height of the ground grid at a map point (x east, z north), metres.
+    static float GroundHeight(const CentreLine& line, const TrackDescription& description, float x,
+                              float z);
     // A wall along each road edge, beyond the verge.
     static MeshData BuildBarriers(const CentreLine& line, const TrackDescription& description);
     // A distance board around its centre: a white face 1.6 × 1.1 m towards -z

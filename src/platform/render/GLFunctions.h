@@ -102,6 +102,8 @@ constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
     X(void, UseProgram, (GLuint))                                                          \
     X(GLint, GetUniformLocation, (GLuint, const GLchar*))                                  \
     X(void, Uniform1i, (GLint, GLint))                                                     \
+    X(void, Uniform3fv, (GLint, GLsizei, const GLfloat*))                                  \
+    X(void, Uniform4fv, (GLint, GLsizei, const GLfloat*))                                  \
     X(void, Uniform1f, (GLint, GLfloat))                                                   \
     X(void, Uniform2f, (GLint, GLfloat, GLfloat))                                          \
     X(void, Uniform3f, (GLint, GLfloat, GLfloat, GLfloat))                                 \
@@ -131,6 +133,8 @@ constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
     X(void, DrawBuffers, (GLsizei, const GLenum*))                                         \
     X(void, ReadBuffer, (GLenum))                                                          \
     X(void, DrawElements, (GLenum, GLsizei, GLenum, const void*))                          \
+    X(void, DrawElementsInstanced, (GLenum, GLsizei, GLenum, const void*, GLsizei))        \
+    X(void, VertexAttribDivisor, (GLuint, GLuint))                                         \
     X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))           \
     X(void, Finish, ())
 

@@ -52,6 +52,7 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
                                                         {kSkybox, "SKYBOX"},
                                                         {kError, "ERROR"},
                                                         {kDepthOnly, "DEPTH_ONLY"},
+                                                        {kInstanced, "INSTANCED"},
                                                         {kUI, "UI"}};
     for (const auto& [bit, name] : defines)
         if (bits & bit) header += std::string("#define ") + name + "\n";
@@ -100,6 +101,10 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
     p.shadowTexel = u("uShadowTexel");
     p.fogColor = u("uFogColor");
     p.fogParams = u("uFogParams");
+    p.lightCount = u("uLightCount");
+    p.lightPos = u("uLightPos");
+    p.lightColor = u("uLightColor");
+    p.lightDir = u("uLightDir");
     p.reflTex = u("uReflectionTex");
     p.reflStrength = u("uReflectionStrength");
     p.projector = u("uProjector");

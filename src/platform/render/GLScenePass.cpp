@@ -27,11 +27,23 @@ GLScenePass::GLScenePass(GLProgramCache& programs, GLResources& resources, Frame
 
 GLScenePass::~GLScenePass() {
     skyCube_.reset();
+    for (auto& [key, buffer] : instanceBuffers_)
+        DeleteBuffers(1, &buffer.vbo);
     DeleteFramebuffers(1, &shadowFbo_);
     DeleteTextures(1, &shadowTex_);
 }
 
 void GLScenePass::Draw(const RenderPassDesc& pass) {
+    // Instance lists no pass used for a while belong to renderers that are gone.
+    if (++frame_ % 300 == 0)
+        for (auto it = instanceBuffers_.begin(); it != instanceBuffers_.end();) {
+            if (frame_ - it->second.lastFrame > 300) {
+                DeleteBuffers(1, &it->second.vbo);
+                it = instanceBuffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     const bool shadows = pass.lighting.shadows && !pass.shadowCasters.empty();
     if (shadows) RenderShadowMap(pass);
     GLuint fbo = 0;
@@ -135,6 +147,42 @@ void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
     stats_.triangles += static_cast<long long>(count / 3);
 }
 
+void GLScenePass::DrawInstanced(GLMesh& gm, const DrawItem& item) {
+    const std::vector<Matrix4x4>& list = *item.instances;
+    if (list.empty() || item.submesh < 0 || item.submesh >= static_cast<int>(gm.submeshes.size()))
+        return;
+    auto [first, count] = gm.submeshes[static_cast<size_t>(item.submesh)];
+    if (!count) return;
+    InstanceBuffer& buffer = instanceBuffers_[&list];
+    buffer.lastFrame = frame_;
+    if (!buffer.vbo) GenBuffers(1, &buffer.vbo);
+    BindVertexArray(gm.vao);
+    BindBuffer(ARRAY_BUFFER, buffer.vbo);
+    const size_t bytes = list.size() * sizeof(Matrix4x4);
+    if (buffer.version != item.instancesVersion || buffer.bytes != bytes) {
+        BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), list.data(), STATIC_DRAW);
+        buffer.version = item.instancesVersion;
+        buffer.bytes = bytes;
+    }
+    // Column-major matrices: one column per location.
+    for (GLuint c = 0; c < 4; ++c) {
+        EnableVertexAttribArray(kInstance + c);
+        VertexAttribPointer(kInstance + c, 4, FLOAT, FALSE_, sizeof(Matrix4x4),
+                            reinterpret_cast<const void*>(c * 4 * sizeof(float)));
+        VertexAttribDivisor(kInstance + c, 1);
+    }
+    DrawElementsInstanced(TRIANGLES, static_cast<GLsizei>(count), UNSIGNED_INT,
+                          reinterpret_cast<const void*>(first * 4),
+                          static_cast<GLsizei>(list.size()));
+    // The mesh's own arrays stay as every other draw of it expects them.
+    for (GLuint c = 0; c < 4; ++c) {
+        VertexAttribDivisor(kInstance + c, 0);
+        DisableVertexAttribArray(kInstance + c);
+    }
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long long>(count / 3) * static_cast<long long>(list.size());
+}
+
 void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
     EnsureShadowMap(pass.lighting.shadowMapSize);
     BindFramebuffer(FRAMEBUFFER, shadowFbo_);
@@ -149,16 +197,26 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
     Disable(CULL_FACE);
     Enable(POLYGON_OFFSET_FILL);
     PolygonOffset(1.5f, 4.0f);
-    GLProgram* p = programs_.Get(kDepthOnly);
-    if (p) {
-        UseProgram(p->id);
-        UniformMatrix4fv(p->viewProj, 1, FALSE_, pass.lighting.shadowViewProjection.data());
-        for (const DrawItem& item : pass.shadowCasters) {
-            GLMesh* gm = resources_.Upload(*item.mesh);
-            if (!gm) continue;
-            UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
-            DrawSubmesh(*gm, item.submesh);
+    GLProgram* p = nullptr;
+    unsigned current = ~0u;
+    for (const DrawItem& item : pass.shadowCasters) {
+        const unsigned bits = kDepthOnly | (item.instances ? kInstanced : 0u);
+        if (bits != current) {
+            current = bits;
+            p = programs_.Get(bits);
+            if (!p) continue;
+            UseProgram(p->id);
+            UniformMatrix4fv(p->viewProj, 1, FALSE_, pass.lighting.shadowViewProjection.data());
         }
+        if (!p) continue;
+        GLMesh* gm = resources_.Upload(*item.mesh);
+        if (!gm) continue;
+        if (item.instances) {
+            DrawInstanced(*gm, item);
+            continue;
+        }
+        UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+        DrawSubmesh(*gm, item.submesh);
     }
     Disable(POLYGON_OFFSET_FILL);
 }
@@ -180,6 +238,7 @@ unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
     if (f.reflection) bits |= kReflection;
     if (f.font) bits |= kFont;
     if (f.tintColor) bits |= kTint;
+    if (item.instances) bits |= kInstanced;
     return bits;
 }
 
@@ -237,6 +296,28 @@ void GLScenePass::SetPassUniforms(GLProgram& p, const RenderPassDesc& pass,
         BindTexture(TEXTURE_2D, shadowTex_);
         ActiveTexture(TEXTURE0);
     }
+    if (p.lightCount >= 0) {
+        const int n =
+            std::min(static_cast<int>(l.localLights.size()), PassLighting::kMaxLocalLights);
+        Uniform1i(p.lightCount, n);
+        float pos[4 * PassLighting::kMaxLocalLights] = {},
+                      col[4 * PassLighting::kMaxLocalLights] = {},
+                      dir[3 * PassLighting::kMaxLocalLights] = {};
+        for (int i = 0; i < n; ++i) {
+            const LocalLight& q = l.localLights[static_cast<size_t>(i)];
+            pos[4 * i] = q.position.x, pos[4 * i + 1] = q.position.y, pos[4 * i + 2] = q.position.z;
+            pos[4 * i + 3] = std::max(q.range, 0.01f);
+            col[4 * i] = q.color.r, col[4 * i + 1] = q.color.g, col[4 * i + 2] = q.color.b;
+            col[4 * i + 3] = q.cosHalfAngle;
+            dir[3 * i] = q.direction.x, dir[3 * i + 1] = q.direction.y,
+                    dir[3 * i + 2] = q.direction.z;
+        }
+        if (n > 0) {
+            Uniform4fv(p.lightPos, n, pos);
+            Uniform4fv(p.lightColor, n, col);
+            Uniform3fv(p.lightDir, n, dir);
+        }
+    }
     if (p.fogColor >= 0) {
         Uniform4f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, l.fogColor.a);
         Uniform4f(p.fogParams, static_cast<float>(static_cast<int>(l.fogMode)), l.fogDensity,
@@ -278,7 +359,10 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
             resources_.BindTexture2D(refl ? refl : Texture2D::blackTexture(), 2);
             Uniform1f(p->reflStrength, refl ? m->GetFloat("_ReflectionStrength") : 0.0f);
         }
-        DrawSubmesh(*gm, item.submesh);
+        if (item.instances)
+            DrawInstanced(*gm, item);
+        else
+            DrawSubmesh(*gm, item.submesh);
     }
 }
 

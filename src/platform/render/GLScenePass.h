@@ -3,6 +3,7 @@
 // One camera's pass on the GL device. Internal to src/platform/render.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/GLFunctions.h"
@@ -33,6 +34,8 @@ private:
     static void SetDefaultAttributes();
     void EnsureShadowMap(int size);
     void DrawSubmesh(GLMesh& gm, int submesh);
+    // An item's mesh part once per instance matrix, in one draw.
+    void DrawInstanced(GLMesh& gm, const DrawItem& item);
     void RenderShadowMap(const RenderPassDesc& pass);
     static unsigned VariantFor(const ShaderFeatures& f, const DrawItem& item,
                                const RenderPassDesc& pass);
@@ -49,6 +52,15 @@ private:
     std::shared_ptr<Mesh> skyCube_;
     gl::GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    // Instance matrices uploaded per list, again when its version changes.
+    struct InstanceBuffer {
+        gl::GLuint vbo = 0;
+        std::uint64_t version = 0;
+        size_t bytes = 0;
+        int lastFrame = 0;
+    };
+    std::unordered_map<const void*, InstanceBuffer> instanceBuffers_;
+    int frame_ = 0;
 };
 
 }

@@ -296,6 +296,7 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             item.layer = r.gameObject()->layer();
             item.receiveShadows = r.receiveShadows;
             item.mirrored = mirrored;
+            item.instances = r.instances(&item.instancesVersion);
             if (m->isTransparent()) {
                 if (transparentOut) transparentOut->push_back(item);
             } else {
@@ -330,6 +331,29 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
     l.fogDensity = RenderSettings::fogDensity;
     l.fogStart = RenderSettings::fogStartDistance;
     l.fogEnd = RenderSettings::fogEndDistance;
+    // Point and spot lights: the nearest whose reach touches the view.
+    for (Light* light : world.FindObjectsOfType<Light>()) {
+        if (light->type == LightType::Directional || !light->isActiveAndEnabled()) continue;
+        if (!(mask & (1u << (light->gameObject()->layer() & 31)))) continue;
+        const Vector3 at = light->transform()->position();
+        const float reach = std::max(light->range, 0.0f);
+        if (reach <= 0.0f || !frustum.Intersects(Bounds(at, Vector3::one * (2.0f * reach))))
+            continue;
+        LocalLight q;
+        q.position = at;
+        q.direction = (light->transform()->rotation() * Vector3::forward).normalized();
+        q.color = light->color * light->intensity;
+        q.range = reach;
+        if (light->type == LightType::Spot)
+            q.cosHalfAngle = std::cos(0.5f * light->spotAngle * Mathf::Deg2Rad);
+        l.localLights.push_back(q);
+    }
+    std::sort(
+        l.localLights.begin(), l.localLights.end(), [&](const LocalLight& a, const LocalLight& b) {
+            return (a.position - camPos).sqrMagnitude() < (b.position - camPos).sqrMagnitude();
+        });
+    if (l.localLights.size() > static_cast<size_t>(PassLighting::kMaxLocalLights))
+        l.localLights.resize(PassLighting::kMaxLocalLights);
     pass.shadowCasters.clear();
     if (Light* sun = FindSun()) {
         l.hasSun = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ struct DrawItem {
     int layer = 0;
     bool receiveShadows = true;
     bool mirrored = false;  // negative scale: winding flipped
+    // Drawn once per matrix (object to world each) in one instanced draw
+    // instead of once at `model`; `instancesVersion` changes with the list.
+    const std::vector<Matrix4x4>* instances = nullptr;
+    std::uint64_t instancesVersion = 0;
 };
 
 struct ProjectorDraw {
@@ -39,7 +45,20 @@ struct ProjectorDraw {
     std::vector<int> receivers;  // indices into RenderPassDesc::opaque
 };
 
+// A point or spot light reaching into a pass.
+struct LocalLight {
+    Vector3 position;
+    Vector3 direction = Vector3::forward;  // spot lights: unit, the way it shines
+    Color color;                           // colour times intensity
+    float range = 10.0f;                   // m
+    float cosHalfAngle = -2.0f;            // spot lights: cosine of half the cone; points: -2
+};
+
 struct PassLighting {
+    // The nearest point and spot lights whose reach touches the view, at most
+    // this many per pass.
+    static constexpr int kMaxLocalLights = 8;
+    std::vector<LocalLight> localLights;
     bool hasSun = false;
     Vector3 toSun = Vector3::up;  // unit direction towards the light
     Color sunColor = Color::white;

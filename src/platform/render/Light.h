@@ -13,8 +13,8 @@ LEANLINE_REFLECT_ENUM(LightShadows, {"None", 0}, {"Hard", 1}, {"Soft", 2})
 
 // A light. The scene's sun is RenderSettings::sun when set, else the first
 // enabled directional light; it shines along its object's forward axis and
-// casts the one shadow map. Other light types are kept for authored content
-// but do not light the scene.
+// casts the one shadow map. Point and spot lights light lit surfaces per pixel
+// within their range (the nearest few to each camera, see PassLighting).
 class Light : public Component {
 public:
     LightType type = LightType::Directional;
@@ -23,6 +23,8 @@ public:
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;  // 0..1, how dark shadows are
     float shadowBias = 0.05f;     // world units
+    float range = 10.0f;          // m, point and spot lights fade out to nothing there
+    float spotAngle = 30.0f;      // degrees, the full cone of a spot light
 
     static void Reflect(FieldList<Light>& f) {
         f.Field("type", &Light::type);
@@ -31,6 +33,8 @@ public:
         f.Field("shadows", &Light::shadows);
         f.Field("shadowStrength", &Light::shadowStrength).Range(0, 1);
         f.Field("shadowBias", &Light::shadowBias).Range(0, 2).Unit("m");
+        f.Field("range", &Light::range).Range(0, 1000).Unit("m");
+        f.Field("spotAngle", &Light::spotAngle).Range(1, 179).Unit("degrees");
     }
 };
 

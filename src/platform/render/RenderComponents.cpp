@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/data/Assets.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightingSettings.h"
 #include "platform/render/Material.h"
@@ -22,6 +23,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<MeshFilter>("MeshFilter");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<InstancedMeshRenderer>("InstancedMeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<Light>("Light");
     ComponentRegistry::Register<Skybox>("Skybox");

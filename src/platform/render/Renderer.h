@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     // For the drawing pass: the mesh to draw for `camera` and its
     // object-to-world matrix; null when there is nothing to draw.
     virtual const Mesh* PrepareMesh(const Camera& camera, Matrix4x4& localToWorld);
+    // Object-to-world matrices of a renderer that draws its mesh at many
+    // places in one instanced draw, with a number that changes with them;
+    // null for a renderer drawn once.
+    virtual const std::vector<Matrix4x4>* instances(std::uint64_t* version) const {
+        (void)version;
+        return nullptr;
+    }
     // Called by the drawing pass when a camera draws this renderer.
     void MarkVisible(int frame) { visibleFrame_ = frame; }
 

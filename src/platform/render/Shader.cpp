@@ -48,6 +48,10 @@ struct Library {
         unlitColor.texture = false;
         unlitColor.fog = true;
         add("Unlit/Color", unlitColor, {"_Color"});
+        // Glowing in each vertex's colour: lit windows and lamps at night.
+        ShaderFeatures unlitVertexColor = unlitColor;
+        unlitVertexColor.vertexColor = true;
+        add("Unlit/VertexColor", unlitVertexColor, {"_Color"});
 
         ShaderFeatures unlitTexture;
         unlitTexture.fog = true;

@@ -55,6 +55,12 @@ Image GLTestScene::Frame() {
     return image;
 }
 
+Color32 GLTestScene::SeenAt(const Image& image, const Camera& camera, const Vector3& world) {
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    // Screen points count from the bottom; images from the top.
+    return At(image, static_cast<int>(s.x), static_cast<int>(static_cast<float>(kHeight) - s.y));
+}
+
 Color32 GLTestScene::At(const Image& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::uint8_t* p = image.pixel(x, y);

@@ -29,6 +29,8 @@ public:
     static constexpr int kWidth = 128;
     static constexpr int kHeight = 96;
     static Color32 At(const Image& image, int x, int y);
+    // The pixel where `camera` sees the world point `world`.
+    static Color32 SeenAt(const Image& image, const Camera& camera, const Vector3& world);
 
 protected:
     void SetUp() override;

@@ -15,8 +15,8 @@ const std::filesystem::path kSource(LEANLINE_SOURCE_DIR);
 // build/leanline_soundsynth after changing it).
 TEST(SoundAssetsTest, CommittedFilesAreUpToDate) {
     const std::vector<SoundAssetFile> files = BuildSoundAssets();
-    // Eight vehicle sounds, four race signals, three music tracks.
-    EXPECT_EQ(files.size(), 15u);
+    // Nine vehicle sounds, four race signals, three music tracks.
+    EXPECT_EQ(files.size(), 16u);
     for (const SoundAssetFile& f : files) {
         auto committed = engine::ReadWholeFile(kSource / "assets" / f.path);
         ASSERT_TRUE(committed.has_value()) << f.path << " is missing; run leanline_soundsynth";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -154,6 +155,82 @@ TEST(TrackGeneratorTest, HarbourRingIsUpToDateAndHasItsFeatures) {
     EXPECT_NEAR(slowest, std::round(std::sqrt(0.9f * 9.81f * minRadius) * 2.237f), 1.0f);
     EXPECT_GE(t.layout.grid.size(), 8u);
 }
+
+}
+}
+
+namespace leanline::trackgen {
+namespace {
+
+// Every track file in tools/trackgen/tracks builds, the committed files are
+// what the generator makes from it, and the track has the character it was
+// drawn for.
+struct TrackCharacter {
+    const char* name;
+    float minLength, maxLength;  // m
+    float minClimb;              // m between the lowest and the highest point
+    float minStraight;           // m of the longest straight (radius over 3 km)
+    int minStraightsOver;        // straights at least minStraight long
+    float tightestAtMost;        // m, the smallest bend radius
+};
+
+class EveryTrackTest : public ::testing::TestWithParam<TrackCharacter> {};
+
+TEST_P(EveryTrackTest, BuildsAndItsCommittedFilesAreUpToDate) {
+    const TrackCharacter& c = GetParam();
+    const std::filesystem::path source(LEANLINE_SOURCE_DIR);
+    std::vector<std::string> errors;
+    auto d = TrackDescription::FromFile(
+        (source / "tools" / "trackgen" / "tracks" / (std::string(c.name) + ".json")).string(),
+        &errors);
+    ASSERT_TRUE(d.has_value()) << errors.front();
+    GeneratedTrack t = TrackGenerator::Generate(*d);
+    ASSERT_TRUE(t.ok()) << t.problems.front();
+    for (const auto& f : t.files) {
+        auto committed = engine::ReadWholeFile(source / "assets" / f.path);
+        ASSERT_TRUE(committed.has_value()) << f.path;
+        EXPECT_TRUE(*committed == f.contents) << f.path << " is out of date; run leanline_trackgen";
+    }
+    EXPECT_GE(t.layout.grid.size(), 8u);
+    EXPECT_GE(t.layout.brakeZones.size(), 3u);
+
+    CentreLine line = CentreLine::FromControlPoints(d->controlPoints, d->sampleSpacing);
+    EXPECT_GE(line.length(), c.minLength);
+    EXPECT_LE(line.length(), c.maxLength);
+    float minY = 1e9f, maxY = -1e9f, tightest = 1e9f, run = 0.0f;
+    std::vector<float> straights;
+    for (const auto& s : line.samples()) {
+        minY = std::min(minY, s.position.y), maxY = std::max(maxY, s.position.y);
+        const float radius = line.RadiusAt(s.distance);
+        tightest = std::min(tightest, radius);
+        if (radius > 3000.0f) {
+            run += line.spacing();
+        } else if (run > 0.0f) {
+            straights.push_back(run);
+            run = 0.0f;
+        }
+    }
+    if (run > 0.0f) straights.push_back(run);
+    EXPECT_GE(maxY - minY, c.minClimb);
+    EXPECT_GE(std::count_if(straights.begin(), straights.end(),
+                            [&](float l) { return l >= c.minStraight; }),
+              c.minStraightsOver);
+    EXPECT_LE(tightest, c.tightestAtMost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrackTest,
+                         ::testing::Values(
+                             // Hairpins up 60 m and more, a long descent.
+                             TrackCharacter{"CragPass", 1500, 2500, 60, 300, 1, 20},
+                             // Square corners between the blocks.
+                             TrackCharacter{"LanternQuarter", 1200, 2000, 0, 250, 1, 22},
+                             // Two straights of 800 m and more for the speed traps.
+                             TrackCharacter{"CanyonRun", 2500, 3500, 5, 800, 2, 80},
+                             // Short and tight.
+                             TrackCharacter{"PaddockLoop", 800, 1300, 0, 150, 1, 20},
+                             // A figure of eight through the trees, one road over the other.
+                             TrackCharacter{"Pinewood", 1000, 1500, 8, 100, 2, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }
 }

@@ -12,6 +12,12 @@ uniform vec4 uColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+// Point and spot lights: position and range; colour and the cosine of half a
+// spot's cone (-2 for a point light); a spot's direction.
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform vec3 uLightDir[8];
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -78,7 +84,20 @@ void main() {
         lit = mix(1.0, sum * 0.25, uShadowStrength);
     }
 #endif
-    c.rgb *= uAmbient + uSunColor * lambert * lit;
+    vec3 light = uAmbient + uSunColor * lambert * lit;
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPos[i].xyz - vWorld;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+        vec3 l = toLight / max(d, 1e-4);
+        float cone = 1.0;
+        if (uLightColor[i].w > -1.5)
+            cone = smoothstep(uLightColor[i].w, mix(uLightColor[i].w, 1.0, 0.25), dot(-l, uLightDir[i]));
+        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * cone;
+    }
+    c.rgb *= light;
 #endif
 #endif
 #ifdef REFLECTION

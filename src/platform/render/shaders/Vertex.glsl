@@ -3,6 +3,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aTangent;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aUV;
+#ifdef INSTANCED
+layout(location = 5) in mat4 aInstance;
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uView;
@@ -30,7 +33,15 @@ void main() {
     vColor = aColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 #else
-    vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef INSTANCED
+    // Turned about the upright and scaled evenly: the model's own 3x3 turns normals.
+    mat4 model = aInstance;
+    mat3 normalMat = mat3(aInstance);
+#else
+    mat4 model = uModel;
+    mat3 normalMat = mat3(uNormalMat);
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
 #ifdef SKYBOX
     world = vec4(aPosition, 1.0);
     vec4 clip = uViewProj * vec4(aPosition, 0.0);
@@ -39,7 +50,7 @@ void main() {
     gl_Position = uViewProj * world;
 #endif
     vWorld = world.xyz;
-    vNormal = normalize(mat3(uNormalMat) * aNormal);
+    vNormal = normalize(normalMat * aNormal);
     vColor = aColor;
     vUV = aUV * uMainST.xy + uMainST.zw;
     vClip = gl_Position;
