@@ -147,6 +147,8 @@ struct FakeLevel : engine::Behaviour, RaceLevelSeam {
     const std::vector<engine::AssetRef<engine::Prefab>>& playersPrefabs() const override {
         return templates;
     }
+    std::vector<int> endedRanks;
+    void PlayerRaceEnded(int rank) override { endedRanks.push_back(rank); }
 };
 
 // Racer placement and knock-outs as the tests need them: records every call;
