@@ -12,8 +12,10 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
+#include "race/DataLoader.h"
 #include "race/PreferenceKeys.h"
 #include "race/RaceAnalyticsSeam.h"
 
@@ -50,6 +52,15 @@ void GameplayController::Reflect(engine::FieldList<GameplayController>& f) {
     f.Field("currentLvl", &GameplayController::currentLvl);
     f.Field("resultsDelay", &GameplayController::resultsDelay).Range(0.0f, 60.0f).Unit("s");
     f.Field("onCoinsEarned", &GameplayController::onCoinsEarned);
+}
+
+void GameplayController::Awake() {
+    // The race manager loaded its preferences as it woke, before this object
+    // did: the ridden bike is handed over now, before the racers are placed.
+    RaceManager* race = RaceManager::instance.get();
+    if (!race || !race->loadRacePreferences) return;
+    if (auto* loader = engine::World::current()->FindObjectOfType<DataLoader>())
+        loader->TakePlayerVehicle(*this);
 }
 
 void GameplayController::Start() {

@@ -70,6 +70,7 @@ public:
     }
     void PlayerRaceEnded(int rank) override;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

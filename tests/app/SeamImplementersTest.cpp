@@ -9,6 +9,7 @@
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
 #include "camera/PlayerCamera.h"
+#include "career/GameplayController.h"
 #include "career/SoundManager.h"
 #include "control/ChaseCameraSeam.h"
 #include "control/OpponentControl.h"
@@ -17,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceDriftInfoSeam.h"
+#include "race/RaceLevelSeam.h"
 #include "race/RaceSoundSeam.h"
 #include "race/RaceStandingsSeam.h"
 #include "race/RaceUISeam.h"
@@ -38,6 +40,7 @@ static_assert(std::is_base_of_v<RacerDriverSeam, PlayerControl>);
 static_assert(std::is_base_of_v<RacerDriverSeam, OpponentControl>);
 static_assert(std::is_base_of_v<ChaseCameraSeam, PlayerCamera>);
 static_assert(std::is_base_of_v<RaceSoundSeam, Vantor::SoundManager>);
+static_assert(std::is_base_of_v<RaceLevelSeam, GameplayController>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -60,6 +63,7 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
     ExpectRegisteredAs<Vantor::SoundManager, RaceSoundSeam>(*world.Create("Sound"));
+    ExpectRegisteredAs<GameplayController, RaceLevelSeam>(*world.Create("Level"));
 }
 
 // The race gives a racer a driver of either kind through the maker the control

@@ -87,7 +87,7 @@ TEST_F(GameplayControllerTest, WithoutASelectedTrackTheFirstLevelPlaysAndAloneRe
     EXPECT_TRUE(level.levels[0].levelObject->activeSelf());
     for (std::size_t i = 1; i < level.levels.size(); ++i)
         EXPECT_FALSE(level.levels[i].levelObject) << "level " << i << " is destroyed";
-    EXPECT_FALSE(Child("Timer Panel")->activeSelf()) << "the first level has no clock";
+    EXPECT_EQ(Child("Timer Panel")->activeSelf(), level.levels[0].isTimeBased);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
