@@ -8,6 +8,8 @@
 
 namespace leanline {
 
+class Statistics;
+
 // A race without a window: the settings go into the preferences store as the
 // race set-up menu writes them, the track loads with its race manager taking
 // them from there, the computer driver rides every bike (the player's too), and
@@ -59,6 +61,10 @@ public:
     static void WritePreferences(const Settings& settings);
     // Runs the race in the current engine; false with a reason when it cannot start.
     static bool Run(const Settings& settings, Result& result, std::string* error);
+
+    // The computer driver rides the player's bike (added when missing) whenever
+    // it is not riding it already; the runner calls it every frame.
+    static void KeepComputerDriving(Statistics& player);
 
     static std::string FormatText(const Result& result);
     static std::string FormatJson(const Result& result);

@@ -153,6 +153,7 @@ engine::Routine GameplayController::LevelFailedRoutine(float callDelay, int reas
                         ? levelFailReasons[static_cast<std::size_t>(reasonIndex)]
                         : std::string();
     }
+    Helper::SelectFirstButton(levelFailedScreen.get());
     LogEvent(LevelRules::LevelEvent(currentLvl + 1, "failed"));
     StartupAds::ShowInterstitial(kAdSceneIndex);
 }
@@ -179,6 +180,7 @@ engine::Routine GameplayController::LevelCompleteRoutine(float callDelay) {
     const int reward = currentLvl >= 0 && currentLvl < count
                            ? levels[static_cast<std::size_t>(currentLvl)].coinsReward
                            : 0;
+    Helper::SelectFirstButton(levelCompleteScreen.get());
     onCoinsEarned.Invoke(reward);
     GameDataManager& career = GameDataManager::Instance();
     if (LevelRules::CompleteLevel(career.gameData, reward)) career.SaveProgress();
@@ -190,6 +192,7 @@ engine::Routine GameplayController::LevelCompleteRoutine(float callDelay) {
 void GameplayController::PauseGame() {
     engine::Time::SetTimeScale(0.0f);
     if (pauseScreen) pauseScreen->SetActive(true);
+    Helper::SelectFirstButton(pauseScreen.get());
     LogEvent("pause_level");
     StartupAds::ShowInterstitial(kAdSceneIndex);
 }

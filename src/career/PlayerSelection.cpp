@@ -5,6 +5,7 @@
 #include "career/BikeRoster.h"
 #include "career/BikeStats.h"
 #include "career/GameDataManager.h"
+#include "career/Helper.h"
 #include "career/LoadingRoutine.h"
 #include "career/ScreenFader.h"
 #include "career/StartupAds.h"
@@ -173,6 +174,8 @@ void PlayerSelection::BuyCurrentPlayerWithCoins() {
             // Coins and lock reached the record together; the save follows at once.
             Save();
             RefreshScreen();
+            // The buy button is gone: keyboard and game pad go on with play.
+            if (playBtn) Helper::SelectFirstButton(playBtn->gameObject());
             return;
         case BikeRoster::Purchase::AlreadyOwned:
         case BikeRoster::Purchase::NoSuchBike:

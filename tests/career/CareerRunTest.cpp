@@ -1,6 +1,6 @@
 // The career as a player meets it, through the real scenes: the main menu's
 // career button, buying a bike, choosing the first level, winning it with the
-// computer riding the player's bike, and the second level open afterwards.
+// computer riding the player's bike as in a headless race, and the second level open afterwards.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "app/GameComponents.h"
+#include "app/HeadlessRace.h"
 #include "career/GameDataFileHandler.h"
 #include "career/GameDataManager.h"
 #include "career/GameplayController.h"
 #include "career/Helper.h"
 #include "career/LevelSelection.h"
 #include "career/PlayerSelection.h"
-#include "control/OpponentControl.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
@@ -68,19 +68,6 @@ protected:
         ASSERT_TRUE(button->interactable && go->activeInHierarchy()) << path;
         button->onClick.Invoke();
     }
-    // Lets the computer driver ride the player's bike, as the headless runner does.
-    static void ComputerRides(Statistics& player) {
-        GameObject& bike = *player.gameObject();
-        OpponentControl* driver = bike.GetComponent<OpponentControl>();
-        if (driver && driver->enabled()) return;
-        player.AIMode();
-        driver = bike.GetComponent<OpponentControl>();
-        if (!driver)
-            bike.AddComponent<OpponentControl>();
-        else if (!driver->enabled())
-            driver->SetEnabled(true);
-    }
-
     engine::test::TestWorld world;
 };
 
@@ -124,7 +111,7 @@ TEST_F(CareerRunTest, BuyABikeWinTheFirstLevelAndTheSecondOpens) {
 
     // The race and its results, then the complete screen (at most 4 minutes of race).
     for (int frame = 0; frame < 12000 && level->currentGameState == GameState::Playing; ++frame) {
-        if (player) ComputerRides(*player);
+        if (player) HeadlessRace::KeepComputerDriving(*player);
         world.Step();
     }
     ASSERT_EQ(level->currentGameState, GameState::Won)
