@@ -1,5 +1,7 @@
 #include "career/CareerRace.h"
 
+#include "career/GameManager.h"
+
 #include "platform/data/PlayerPrefs.h"
 #include "race/PreferenceKeys.h"
 
@@ -8,6 +10,7 @@ namespace leanline {
 void CareerRace::WriteRaceKeys(const LevelInfo& level, int levelIndex, int bikeIndex,
                                const std::string& bikeTemplate) {
     using engine::PlayerPrefs;
+    GameManager::Instance().careerLevelChosen = true;
     PlayerPrefs::SetInt(PreferenceKeys::SelectedTrack.name, levelIndex);
     PlayerPrefs::SetInt(PreferenceKeys::SelectedVehicle.name, bikeIndex);
     PlayerPrefs::SetString(PreferenceKeys::PlayerVehicle.name, bikeTemplate);

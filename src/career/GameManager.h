@@ -11,6 +11,10 @@ public:
     static GameManager& Instance();
 
     GameMode currentGameMode = GameMode::CAREER;
+    // A career level was chosen in this run (level grid, next, replay). A race
+    // scene entered any other way (a free or headless race, a test) runs without
+    // the level flow: no level clock and no level screens, which stop time.
+    bool careerLevelChosen = false;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "career/BikeRoster.h"
 #include "career/CareerRace.h"
 #include "career/GameDataManager.h"
+#include "career/GameManager.h"
 #include "career/Helper.h"
 #include "career/LevelRules.h"
 #include "career/LoadingRoutine.h"
@@ -81,6 +82,14 @@ void GameplayController::Start() {
                           std::to_string(played));
     ActivateLevel();
     currentGameState = GameState::Playing;
+    flowActive_ = GameManager::Instance().careerLevelChosen;
+    if (!flowActive_) {
+        Debug::Log(
+            "No career level was chosen: the race runs without the level's clock and screens");
+        if (levelTimer && levelTimer->gameObject()->parent())
+            levelTimer->gameObject()->parent()->SetActive(false);
+        return;
+    }
 
     if (levelTimer) {
         engine::GameObject* panel = levelTimer->gameObject()->parent();
@@ -117,6 +126,7 @@ void GameplayController::Update() {
 }
 
 void GameplayController::PlayerRaceEnded(int rank) {
+    if (!flowActive_) return;
     if (!spawnedPlayer) spawnedPlayer = engine::GameObject::FindWithTag("Player");
     StartCoroutine(RaceEndedRoutine(rank));
 }

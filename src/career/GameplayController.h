@@ -90,6 +90,8 @@ public:
 
 private:
     void ActivateLevel();
+    // The level flow runs (clock, level screens): a career level was chosen.
+    bool flowActive_ = true;
     engine::Routine LevelFailedRoutine(float callDelay, int reasonIndex);
     engine::Routine LevelCompleteRoutine(float callDelay);
     engine::Routine RaceEndedRoutine(int rank);

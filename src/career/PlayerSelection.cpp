@@ -64,6 +64,12 @@ void PlayerSelection::Start() {
     }
 
     GameData& record = GameDataManager::Instance().gameData;
+    if (players.empty()) {
+        // A screen without bikes leaves the saved list as it is.
+        engine::Debug::LogWarning("PlayerSelection: no bikes are authored on this screen");
+        RefreshScreen();
+        return;
+    }
     std::vector<PlayerSaveableData> authored;
     for (const PlayerInfo& bike : players)
         authored.push_back({bike.name, bike.isLocked});

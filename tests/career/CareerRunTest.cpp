@@ -11,6 +11,7 @@
 #include "app/HeadlessRace.h"
 #include "career/GameDataFileHandler.h"
 #include "career/GameDataManager.h"
+#include "career/GameManager.h"
 #include "career/GameplayController.h"
 #include "career/Helper.h"
 #include "career/LevelSelection.h"
@@ -40,6 +41,7 @@ protected:
         GameDataManager::ResetInstance();
     }
     void TearDown() override {
+        GameManager::Instance().careerLevelChosen = false;
         GameDataManager::ResetInstance();
         engine::Time::SetTimeScale(1.0f);
     }

@@ -11,6 +11,7 @@
 
 #include "app/GameComponents.h"
 #include "career/GameDataManager.h"
+#include "career/GameManager.h"
 #include "career/GameplayController.h"
 #include "career/Helper.h"
 #include "career/PlayerSelection.h"
@@ -43,6 +44,7 @@ protected:
         world = std::make_unique<engine::test::TestWorld>();
         RegisterGameComponents();
         GameDataManager::ResetInstance();
+        GameManager::Instance().careerLevelChosen = true;
         engine::Graphics::Settings settings;
         settings.window = engine::WindowSettings::Hidden(1280, 720);
         std::string error;
@@ -54,6 +56,7 @@ protected:
             [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
     }
     void TearDown() override {
+        GameManager::Instance().careerLevelChosen = false;
         world.reset();
         GameDataManager::ResetInstance();
         engine::RenderSettings::Reset();

@@ -9,6 +9,7 @@
 #include "app/GameComponents.h"
 #include "career/GameDataFileHandler.h"
 #include "career/GameDataManager.h"
+#include "career/GameManager.h"
 #include "career/GameplayController.h"
 #include "career/Helper.h"
 #include "career/StartupAds.h"
@@ -42,11 +43,13 @@ protected:
     void SetUp() override {
         RegisterGameComponents();
         GameDataManager::ResetInstance();
+        GameManager::Instance().careerLevelChosen = true;
         events.clear();
         RaceAnalyticsSeam::logEvent = &Record;
         StartupAds::showInterstitial = [this](int index) { interstitials.push_back(index); };
     }
     void TearDown() override {
+        GameManager::Instance().careerLevelChosen = false;
         RaceAnalyticsSeam::logEvent = nullptr;
         StartupAds::showInterstitial = nullptr;
         GameDataManager::ResetInstance();
@@ -220,6 +223,24 @@ TEST_F(GameplayControllerTest, ALostRaceAndAKnockOutFailWithTheirReasons) {
         engine::Object::DestroyImmediate(root);
         engine::Time::SetTimeScale(1.0f);
     }
+}
+
+// A race scene entered outside the career (a free or headless race) keeps
+// running after the player's finish: no level clock, no screen stops time.
+TEST_F(GameplayControllerTest, WithoutAChosenLevelTheRaceRunsWithoutTheLevelFlow) {
+    GameManager::Instance().careerLevelChosen = false;
+    GameplayController& level = Make();
+    level.levels[0].isTimeBased = true;
+    level.levels[0].timeInMinutes = 0.5f;
+    world.Step();
+    world.StepSeconds(40.0);
+    level.PlayerRaceEnded(1);
+    world.StepSeconds(5.0);
+    EXPECT_EQ(level.currentGameState, GameState::Playing);
+    EXPECT_FALSE(Child("Timer Panel")->activeSelf());
+    EXPECT_FALSE(Child("Level Complete Screen")->activeSelf());
+    EXPECT_FALSE(Child("Level Failed Screen")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameplayControllerTest, ReplayWritesTheLevelsRaceKeysAgain) {
