@@ -16,6 +16,7 @@
 #include "career/Helper.h"
 #include "career/LevelSelection.h"
 #include "career/PlayerSelection.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
@@ -39,9 +40,13 @@ protected:
         RegisterGameComponents();
         engine::InputSystem::Get();
         GameDataManager::ResetInstance();
+        // The store on disk, as the game keeps it.
+        ASSERT_TRUE(engine::PlayerPrefs::Open(world.dataFolder()));
     }
     void TearDown() override {
         GameManager::Instance().careerLevelChosen = false;
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::Reset();
         GameDataManager::ResetInstance();
         engine::Time::SetTimeScale(1.0f);
     }
@@ -97,6 +102,11 @@ TEST_F(CareerRunTest, BuyABikeWinTheFirstLevelAndTheSecondOpens) {
                      ->GetComponent<engine::ui::Button>()
                      ->interactable);
     Press("Level Selection/Grid/Level 1");
+    // The choice is on disk before the track loads, so it holds after a restart.
+    const std::string prefs =
+        engine::ReadWholeFile(world.dataFolder() / "preferences.json").value_or("");
+    EXPECT_NE(prefs.find("\"TourerBike_Player\""), std::string::npos) << prefs;
+    EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->currentPlayer, 1);
     ASSERT_TRUE(StepUntilScene("HarbourRing"));
 
     ASSERT_NE(GameObject::Find("Gameplay"), nullptr);
