@@ -24,7 +24,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
+#include "support/OffscreenDrawing.h"
 #include "support/ScreenPixels.h"
 #include "support/TestWorld.h"
 
@@ -38,22 +38,14 @@ using engine::test::Rgb;
 class CareerScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::RenderSettings::Reset();
         world = std::make_unique<engine::test::TestWorld>();
         RegisterGameComponents();
         GameDataManager::ResetInstance();
         GameManager::Instance().careerLevelChosen = true;
-        engine::Graphics::Settings settings;
-        settings.window = engine::WindowSettings::Hidden(1280, 720);
         std::string error;
-        auto created = engine::Graphics::Create(settings, &error);
-        if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;
-        graphics = world->engine().AddModule(std::move(created));
-        graphics->SetKeepLastFrame(true);
-        graphics->AddOverlayDrawer(
-            [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+        graphics = engine::test::AddOffscreenDrawing(*world, 1280, 720, &error);
+        if (!graphics) GTEST_SKIP() << "no GL context can be made here: " << error;
     }
     void TearDown() override {
         GameManager::Instance().careerLevelChosen = false;
