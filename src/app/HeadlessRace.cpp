@@ -52,23 +52,6 @@ Statistics* FindPlayer() {
     return nullptr;
 }
 
-// The runner has nobody at the controls: whenever the computer driver is not
-// riding the player's bike, it takes it. The race hands the bike to the player
-// at a time trial's line, and without an input manager the player's controls
-// switch themselves off at their start, leaving the bike to nobody.
-void KeepComputerDriving(Statistics& player) {
-    engine::GameObject& bike = *player.gameObject();
-    OpponentControl* driver = bike.GetComponent<OpponentControl>();
-    if (driver && driver->enabled()) return;
-    // The player's controls off, the driver on (added when missing).
-    player.AIMode();
-    driver = bike.GetComponent<OpponentControl>();
-    if (!driver)
-        bike.AddComponent<OpponentControl>();
-    else if (!driver->enabled())
-        driver->SetEnabled(true);
-}
-
 std::string VehicleName(const engine::GameObject& racer) {
     std::string name = racer.name;
     for (const char* suffix : {"_Player", "_Opponent"}) {
@@ -79,6 +62,23 @@ std::string VehicleName(const engine::GameObject& racer) {
     return name;
 }
 
+}
+
+// The runner has nobody at the controls: whenever the computer driver is not
+// riding the player's bike, it takes it. The race hands the bike to the player
+// at a time trial's line, and without an input manager the player's controls
+// switch themselves off at their start, leaving the bike to nobody.
+void HeadlessRace::KeepComputerDriving(Statistics& player) {
+    engine::GameObject& bike = *player.gameObject();
+    OpponentControl* driver = bike.GetComponent<OpponentControl>();
+    if (driver && driver->enabled()) return;
+    // The player's controls off, the driver on (added when missing).
+    player.AIMode();
+    driver = bike.GetComponent<OpponentControl>();
+    if (!driver)
+        bike.AddComponent<OpponentControl>();
+    else if (!driver->enabled())
+        driver->SetEnabled(true);
 }
 
 HeadlessRace::Settings HeadlessRace::FromCommandLine(const CommandLine& cl) {

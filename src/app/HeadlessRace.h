@@ -8,6 +8,8 @@
 
 namespace leanline {
 
+class Statistics;
+
 // A race without a window: the settings go into the preferences store as the
 // race set-up menu writes them, the track loads with its race manager taking
 // them from there, the computer driver rides every bike (the player's too), and
@@ -72,6 +74,9 @@ public:
     // Writes the replay of the race just run (recording stopped now if the race
     // was cut short); false with a one-line reason.
     static bool SaveReplay(const std::string& path, std::string* error);
+    // The computer driver rides the player's bike (added when missing) whenever
+    // it is not riding it already; the runner calls it every frame.
+    static void KeepComputerDriving(Statistics& player);
 
     static std::string FormatText(const Result& result);
     static std::string FormatJson(const Result& result);

@@ -4,6 +4,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace leanline {
@@ -32,6 +34,16 @@ void Helper::ShowMessage(engine::ui::Text& messageUi, const std::string& msg,
             if (text) text->gameObject()->SetActive(false);
         });
     });
+}
+
+void Helper::SelectFirstButton(engine::GameObject* screen) {
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    if (!screen || !events) return;
+    for (engine::ui::Button* button : screen->GetComponentsInChildren<engine::ui::Button>())
+        if (button->interactable) {
+            events->SetSelectedGameObject(button->gameObject());
+            return;
+        }
 }
 
 }

@@ -27,6 +27,10 @@ public:
     static void ShowMessage(engine::ui::Text& messageUi, const std::string& msg,
                             const engine::Color& textClr, float stayDuration);
 
+    // Gives keyboard and game pad the first active, interactable button among
+    // `screen` and its descendants (depth first), when there is an event system.
+    static void SelectFirstButton(engine::GameObject* screen);
+
     static constexpr float kMessageFadeSeconds = 0.3f;
 };
 

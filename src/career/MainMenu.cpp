@@ -35,6 +35,11 @@ void MainMenu::PlayBtnClick() {
         LoadSceneWithProgress(nextSceneName, {loadingScreen, loadingBarFg, loadingPercentageText}));
 }
 
+void MainMenu::CareerBtnClick() {
+    StartCoroutine(LoadSceneWithProgress(careerSceneName,
+                                         {loadingScreen, loadingBarFg, loadingPercentageText}));
+}
+
 void MainMenu::RateUsBtnClick() {
     // The analytics channel the analytics subsystem installs; none: dropped.
     if (RaceAnalyticsSeam::logEvent) RaceAnalyticsSeam::logEvent("rate_us_main_menu", "", "");

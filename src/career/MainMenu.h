@@ -18,6 +18,8 @@ class MainMenu : public engine::Behaviour {
 public:
     static constexpr const char* kTypeName = "MainMenu";
     std::string nextSceneName;
+    // The career's first screen (bike selection).
+    std::string careerSceneName;
     // Empty: the address of assets/config/links.json.
     std::string moreAppsUrl;
     engine::Ref<engine::GameObject> exitDialog;
@@ -29,6 +31,7 @@ public:
 
     static void Reflect(engine::FieldList<MainMenu>& f) {
         f.Field("nextSceneName", &MainMenu::nextSceneName);
+        f.Field("careerSceneName", &MainMenu::careerSceneName);
         f.Field("moreAppsUrl", &MainMenu::moreAppsUrl);
         f.Field("exitDialog", &MainMenu::exitDialog);
         f.Field("loadingScreen", &MainMenu::loadingScreen);
@@ -41,6 +44,7 @@ public:
     void Update() override;
 
     void PlayBtnClick();
+    void CareerBtnClick();
     void RateUsBtnClick();
     void MoreAppsBtnClick();
     void ExitGame();

@@ -30,6 +30,21 @@ bool DifficultyFromStore(const std::string& text, AiDifficulty& out) {
 
 }
 
+void DataLoader::TakePlayerVehicle(const RaceLevelSeam& level) {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race || !PlayerPrefs::TryGetString(PreferenceKeys::PlayerVehicle.name)) return;
+    const auto& templates = level.playersPrefabs();
+    int index = PlayerPrefs::TryGetInt(PreferenceKeys::SelectedVehicle.name)
+                    .value_or(PreferenceKeys::SelectedVehicle.absent);
+    if (index >= 0 && index < static_cast<int>(templates.size()) &&
+        templates[static_cast<std::size_t>(index)])
+        race->playerCar = templates[static_cast<std::size_t>(index)];
+    else
+        Debug::LogWarning("Selected vehicle " + std::to_string(index) +
+                          " is not among the level's " + std::to_string(templates.size()) +
+                          " vehicles: the race keeps its own player vehicle");
+}
+
 void DataLoader::LoadRacePreferences() {
     RaceManager* race = RaceManager::instance.get();
     if (!race) {
@@ -39,18 +54,8 @@ void DataLoader::LoadRacePreferences() {
 
     if (auto vehicle = PlayerPrefs::TryGetString(PreferenceKeys::PlayerVehicle.name)) {
         Debug::Log("Loading Player Vehicle : " + *vehicle);
-        if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>()) {
-            const auto& templates = level->playersPrefabs();
-            int index = PlayerPrefs::TryGetInt(PreferenceKeys::SelectedVehicle.name)
-                            .value_or(PreferenceKeys::SelectedVehicle.absent);
-            if (index >= 0 && index < static_cast<int>(templates.size()) &&
-                templates[static_cast<std::size_t>(index)])
-                race->playerCar = templates[static_cast<std::size_t>(index)];
-            else
-                Debug::LogWarning("Selected vehicle " + std::to_string(index) +
-                                  " is not among the level's " + std::to_string(templates.size()) +
-                                  " vehicles: the race keeps its own player vehicle");
-        }
+        if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>())
+            TakePlayerVehicle(*level);
     }
 
     if (auto name = PlayerPrefs::TryGetString(PreferenceKeys::PlayerName.name);

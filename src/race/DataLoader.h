@@ -7,6 +7,8 @@
 
 namespace leanline {
 
+class RaceLevelSeam;
+
 // Lets a race scene take its settings from the preferences store (written by
 // the race set-up menu) instead of the authored ones: the player's vehicle and
 // name, laps, opponents, their skill and the race type. The race manager runs
@@ -26,6 +28,12 @@ public:
     // Writes every setting found in the store into RaceManager::instance; an
     // absent key, or one holding a value of another type, leaves the setting.
     void LoadRacePreferences();
+
+    // The player's vehicle from the level controller's templates, at the index
+    // under "SelectedVehicle", when "PlayerVehicle" is stored. LoadRacePreferences
+    // does this with the level controller it finds; a level controller woken after
+    // the race manager (later in its scene) hands itself over here.
+    void TakePlayerVehicle(const RaceLevelSeam& level);
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "race/RaceLevelSeam.h"
 #include "race/RaceManager.h"
 #include "race/RacePartners.h"
 #include "race/RaceReplaySeam.h"
@@ -54,6 +55,7 @@ void RaceKnockouts::KnockoutRacer(RaceManager& race, Statistics& racer) {
         if (auto* standings = FindRacePartner<RaceStandingsSeam>())
             standings->SetFailRace(texts.title, texts.reason);
         if (auto* replay = race.GetComponent<RaceReplaySeam>()) replay->StopRecording();
+        if (auto* level = FindRacePartner<RaceLevelSeam>()) level->PlayerRaceEnded(0);
     }
     if (race.showRaceInfoMessages)
         if (auto* ui = FindRacePartner<RaceUISeam>())

@@ -23,6 +23,7 @@
 #include "race/RaceAnalyticsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceKnockouts.h"
+#include "race/RaceLevelSeam.h"
 #include "race/RacePartners.h"
 #include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
@@ -328,6 +329,7 @@ void RaceManager::EndRace(int rank) {
         outcome = "completed";
     }
     LogLevelEvent(outcome);
+    if (auto* level = FindRacePartner<RaceLevelSeam>()) level->PlayerRaceEnded(rank);
 }
 
 void RaceManager::LogLevelEvent(const std::string& outcome) {

@@ -27,6 +27,8 @@ public:
 
     void Start() override;
     void StartCounting(int start, int end);
+    // Counts from 1 to `end`: what a results screen's authored event calls.
+    void CountFromOne(int end) { StartCounting(1, end); }
     engine::Routine Count(int start, int end);
     // The step from `start` to `end`: end / 50, at least 1.
     static int Step(int end);

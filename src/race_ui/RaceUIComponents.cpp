@@ -22,6 +22,8 @@ void RegisterRaceUIComponents() {
     RegisterComponent<MenuSceneActions>();
     using engine::ui::UIMethodRegistry;
     UIMethodRegistry::Register<RaceUI>(RaceUI::kTypeName, "PauseResume", &RaceUI::PauseResume);
+    UIMethodRegistry::Register<DelayedCounter>(DelayedCounter::kTypeName, "CountFromOne",
+                                               &DelayedCounter::CountFromOne);
     UIMethodRegistry::Register<RaceUI>(RaceUI::kTypeName, "Restart", &RaceUI::Restart);
     UIMethodRegistry::Register<RaceUI>(RaceUI::kTypeName, "Next", &RaceUI::Next);
     UIMethodRegistry::Register<RaceUI>(RaceUI::kTypeName, "Exit", &RaceUI::Exit);

@@ -11,6 +11,7 @@
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
 #include "camera/PlayerCamera.h"
+#include "career/GameplayController.h"
 #include "career/SoundManager.h"
 #include "control/ChaseCameraSeam.h"
 #include "control/OpponentControl.h"
@@ -21,6 +22,7 @@
 #include "race/RaceAnalyticsSeam.h"
 #include "race/RaceCameraSeam.h"
 #include "race/RaceDriftInfoSeam.h"
+#include "race/RaceLevelSeam.h"
 #include "race/RaceReplayProgressSeam.h"
 #include "race/RaceReplaySeam.h"
 #include "race/RaceReviewSeam.h"
@@ -59,6 +61,7 @@ static_assert(std::is_base_of_v<ChassisPlaybackSeam, ReplayManager>);
 static_assert(std::is_base_of_v<RacerGhostSeam, GhostVehicle>);
 static_assert(std::is_base_of_v<RacerGhostRecorderSeam, GhostVehicle>);
 static_assert(std::is_base_of_v<ChassisPlaybackSeam, GhostVehicle>);
+static_assert(std::is_base_of_v<RaceLevelSeam, GameplayController>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -85,6 +88,7 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<TarnwickStudio::TarnwickAds, RaceAdsSeam>(*world.Create("Ads"));
     ExpectRegisteredAs<ReplayManager, RaceReplaySeam>(*world.Create("Replay"));
     ExpectRegisteredAs<GhostVehicle, RacerGhostSeam>(*world.Create("Ghost"));
+    ExpectRegisteredAs<GameplayController, RaceLevelSeam>(*world.Create("Level"));
 }
 
 TEST(SeamImplementersTest, TheAnalyticsFolderConnectsTheRacesEventAndReviewSlots) {

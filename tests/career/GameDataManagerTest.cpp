@@ -12,8 +12,8 @@
 
 #include "career/GameDataFileHandler.h"
 #include "career/GameDataManager.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "support/TestWorld.h"
 
 namespace leanline {

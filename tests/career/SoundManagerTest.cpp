@@ -8,8 +8,8 @@
 #include "app/GameComponents.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/data/SceneManager.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
 #include "race/RaceManager.h"
 #include "support/TestWorld.h"
 

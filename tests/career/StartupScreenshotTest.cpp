@@ -22,7 +22,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
+#include "support/OffscreenDrawing.h"
 #include "support/ScreenPixels.h"
 #include "support/TestWorld.h"
 
@@ -40,21 +40,13 @@ using engine::test::Rgb;
 class StartupScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::RenderSettings::Reset();
         world = std::make_unique<engine::test::TestWorld>();
         RegisterGameComponents();
         GameDataManager::ResetInstance();
-        engine::Graphics::Settings settings;
-        settings.window = engine::WindowSettings::Hidden(kWidth, kHeight);
         std::string error;
-        auto created = engine::Graphics::Create(settings, &error);
-        if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;
-        graphics = world->engine().AddModule(std::move(created));
-        graphics->SetKeepLastFrame(true);
-        graphics->AddOverlayDrawer(
-            [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+        graphics = engine::test::AddOffscreenDrawing(*world, kWidth, kHeight, &error);
+        if (!graphics) GTEST_SKIP() << "no GL context can be made here: " << error;
     }
     void TearDown() override {
         world.reset();

@@ -163,6 +163,8 @@ struct FakeLevel : engine::Behaviour, RaceLevelSeam {
     const std::vector<engine::AssetRef<engine::Prefab>>& playersPrefabs() const override {
         return templates;
     }
+    std::vector<int> endedRanks;
+    void PlayerRaceEnded(int rank) override { endedRanks.push_back(rank); }
 };
 
 // Records analytics events while it lives; registering the game's components

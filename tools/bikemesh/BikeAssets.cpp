@@ -12,8 +12,10 @@ namespace leanline::bikemesh {
 std::vector<BikeAssetFile> BuildBikeAssets() {
     std::vector<BikeAssetFile> files;
     const std::filesystem::path meshes = "meshes", prefabs = "prefabs";
-    const std::pair<BikeDesign, BikeTuning> bikes[] = {
-        {BikeDesign::Sport(), BikeTuning::Sport()}, {BikeDesign::Tourer(), BikeTuning::Tourer()}};
+    const std::pair<BikeDesign, BikeTuning> bikes[] = {{BikeDesign::Sport(), BikeTuning::Sport()},
+                                                       {BikeDesign::Tourer(), BikeTuning::Tourer()},
+                                                       {BikeDesign::Street(), BikeTuning::Street()},
+                                                       {BikeDesign::Super(), BikeTuning::Super()}};
     for (const auto& [design, tuning] : bikes) {
         for (const auto& [name, mesh] : BuildBikeMeshes(design))
             files.push_back({meshes / (name + ".json"), mesh.ToJson()});

@@ -19,7 +19,9 @@ BikeDesign BikeDesign::Sport() {
             0.98f,
             false,
             Color(0.80f, 0.08f, 0.06f, 1),
-            Color(0.95f, 0.95f, 0.95f, 1)};
+            Color(0.95f, 0.95f, 0.95f, 1),
+            "Sport Bike",
+            "SportBikeEngine"};
 }
 
 BikeDesign BikeDesign::Tourer() {
@@ -32,7 +34,39 @@ BikeDesign BikeDesign::Tourer() {
             1.14f,
             true,
             Color(0.10f, 0.22f, 0.55f, 1),
-            Color(0.75f, 0.75f, 0.78f, 1)};
+            Color(0.75f, 0.75f, 0.78f, 1),
+            "Tourer",
+            "TourerBikeEngine"};
+}
+
+BikeDesign BikeDesign::Street() {
+    return {"StreetBike",
+            0.30f,
+            1.36f,
+            0.82f,
+            0.96f,
+            0.48f,
+            1.02f,
+            false,
+            Color(0.10f, 0.62f, 0.22f, 1),
+            Color(0.12f, 0.12f, 0.13f, 1),
+            "Street Bike",
+            "SportBikeEngine"};
+}
+
+BikeDesign BikeDesign::Super() {
+    return {"SuperBike",
+            0.31f,
+            1.44f,
+            0.88f,
+            0.96f,
+            0.52f,
+            0.94f,
+            false,
+            Color(0.95f, 0.55f, 0.05f, 1),
+            Color(0.08f, 0.08f, 0.10f, 1),
+            "Superbike",
+            "SportBikeEngine"};
 }
 
 namespace {

@@ -132,6 +132,44 @@ float WheelColliderLift(const BikeTuning& t) {
     return t.suspensionDistance - compression;
 }
 
+// Lighter than the sport bike, a little less top speed, more steering lock and lean.
+BikeTuning BikeTuning::Street() {
+    BikeTuning t = Sport();
+    t.mass = 230.0f;
+    t.centerOfMass = Vector3(0, 0.32f, 0.04f);
+    t.topSpeed = 140.0f;
+    t.engineTorque = 480.0f;
+    t.boost = 1700.0f;
+    t.brakeTorque = 950.0f;
+    t.brakeForce = 2500.0f;
+    t.maxSteerAngle = 32.0f;
+    t.downforce = 28.0f;
+    t.leanAmount = 62.0f;
+    t.maxLeanAngle = 47.0f;
+    t.leanDamping = 2.6f;
+    t.steerHelper = 0.55f;
+    t.traction = 0.55f;
+    return t;
+}
+
+// The fastest: more drive and top speed, a little more downforce to keep it planted.
+BikeTuning BikeTuning::Super() {
+    BikeTuning t = Sport();
+    t.mass = 245.0f;
+    t.centerOfMass = Vector3(0, 0.31f, 0.06f);
+    t.topSpeed = 170.0f;
+    t.engineTorque = 540.0f;
+    t.boost = 2200.0f;
+    t.brakeTorque = 1050.0f;
+    t.brakeForce = 2800.0f;
+    t.maxSteerAngle = 29.0f;
+    t.downforce = 34.0f;
+    t.maxLeanAngle = 47.0f;
+    t.suspensionDistance = 0.24f;
+    t.nitroBoosterForce = 3.5f;
+    return t;
+}
+
 DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool player) {
     const float r = d.wheelRadius;
     const std::string& b = d.name;
@@ -171,7 +209,7 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
                             {"traction", t.traction},
                             {"engineAudioSource", path("Engine Sound")},
                             {"nitroAudioSource", path("Nitro Sound")},
-                            {"engineSound", b + "Engine"},
+                            {"engineSound", d.engineSound},
                             {"nitroSound", "BikeNitroBurn"},
                             {"crashSounds", DataValue(crash)},
                             {"enableSlipstream", true},
@@ -185,8 +223,7 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     // The bike's name in the grid and results tables.
     root.components.push_back(Component(
         "Statistics",
-        {{"racerDetails",
-          DataValue(DataValue::Members{{"vehicleName", d.touring ? "Tourer" : "Sport Bike"}})}}));
+        {{"racerDetails", DataValue(DataValue::Members{{"vehicleName", d.vehicleName}})}}));
     root.components.push_back(Component("ProgressTracker"));
     // The sensor rays run at the height of the body collider.
     AddDrivers(root, player, 0.6f);

@@ -31,6 +31,8 @@ struct BikeTuning {
 
     static BikeTuning Sport();
     static BikeTuning Tourer();
+    static BikeTuning Street();
+    static BikeTuning Super();
 };
 
 // The bike's template: the player's ("<name>_Player", tag "Player") or an

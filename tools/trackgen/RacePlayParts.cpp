@@ -105,7 +105,10 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
                 DataValue(DataValue::Array{std::move(gridCamera), std::move(replayCamera)}));
     objects.push_back(std::move(cameras));
 
-    for (const char* part : {"RaceHUD", "MobileControls", "TrackSurfaces", "RaceSound"}) {
+    // "Gameplay" is the career's level controller with its screens: every track
+    // can be a level of the career.
+    for (const char* part :
+         {"RaceHUD", "MobileControls", "TrackSurfaces", "RaceSound", "Gameplay"}) {
         DataValue placed = DataValue::MakeObject();
         placed.Set("name", part);
         placed.Set("template", part);

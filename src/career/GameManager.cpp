@@ -1,0 +1,10 @@
+#include "career/GameManager.h"
+
+namespace leanline {
+
+GameManager& GameManager::Instance() {
+    static GameManager instance;
+    return instance;
+}
+
+}
