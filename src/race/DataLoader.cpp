@@ -1,9 +1,12 @@
 #include "race/DataLoader.h"
 
+#include <cctype>
 #include <limits>
 
 #include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/Prefab.h"
 #include "race/PreferenceKeys.h"
 #include "race/RaceLevelSeam.h"
 #include "race/RaceManager.h"
@@ -25,6 +28,14 @@ bool DifficultyFromStore(const std::string& text, AiDifficulty& out) {
         out = AiDifficulty::Hard;
     else
         return false;
+    return true;
+}
+
+// A template name from the store names a file of the templates folder, nothing else.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
     return true;
 }
 
@@ -50,6 +61,14 @@ void DataLoader::LoadRacePreferences() {
                 Debug::LogWarning("Selected vehicle " + std::to_string(index) +
                                   " is not among the level's " + std::to_string(templates.size()) +
                                   " vehicles: the race keeps its own player vehicle");
+        } else if (auto chosen = IsPlainName(*vehicle)
+                                     ? engine::Assets::Load<engine::Prefab>(*vehicle)
+                                     : nullptr) {
+            // A race without a level's bike list (a free race) places the named template.
+            race->playerCar = engine::AssetRef<engine::Prefab>(std::move(chosen));
+        } else {
+            Debug::LogWarning("There is no vehicle template \"" + *vehicle +
+                              "\": the race keeps its own player vehicle");
         }
     }
 
