@@ -36,6 +36,8 @@ void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {
     f.Field("bodyColors", &M::bodyColors);
     f.Field("rims", &M::rims);
     f.Field("dropPosition", &M::dropPosition);
+    f.Field("menuCamera", &M::menuCamera);
+    f.Field("showroomCamera", &M::showroomCamera);
     f.Field("mainPanel", &M::mainPanel);
     f.Field("vehicleSelectPanel", &M::vehicleSelectPanel);
     f.Field("trackSelectPanel", &M::trackSelectPanel);
@@ -265,7 +267,12 @@ void MenuManager::Refresh() {
     bool browsing = state == State::VehicleSelect || state == State::TrackSelect;
     SetActive(nextArrow, browsing);
     SetActive(previousArrow, browsing);
-    SetActive(statBars, state == State::VehicleSelect || state == State::Customize);
+    bool showroom = state == State::VehicleSelect || state == State::Customize;
+    SetActive(statBars, showroom);
+    if (showroomCamera) {
+        SetActive(showroomCamera, showroom);
+        SetActive(menuCamera, !showroom);
+    }
 
     if (vehicleIndex >= 0 && vehicleIndex < static_cast<int>(menuVehicles.size())) {
         const MenuVehicle& v = menuVehicles[static_cast<std::size_t>(vehicleIndex)];

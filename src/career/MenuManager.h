@@ -108,6 +108,9 @@ public:
     std::vector<CustomizeItem> bodyColors;
     std::vector<CustomizeItem> rims;
     engine::Ref<engine::Transform> dropPosition;
+    // The main view's camera and the showroom's orbit camera; the showroom and
+    // customization screens show the second.
+    engine::Ref<engine::GameObject> menuCamera, showroomCamera;
 
     engine::Ref<engine::GameObject> mainPanel, vehicleSelectPanel, trackSelectPanel, customizePanel,
         settingsPanel, loadingPanel, freeModePanel;
