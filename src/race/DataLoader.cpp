@@ -1,6 +1,5 @@
 #include "race/DataLoader.h"
 
-#include <cctype>
 #include <limits>
 
 #include "platform/core/Debug.h"
@@ -31,14 +30,6 @@ bool DifficultyFromStore(const std::string& text, AiDifficulty& out) {
     return true;
 }
 
-// A template name from the store names a file of the templates folder, nothing else.
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 128) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
-
 }
 
 void DataLoader::LoadRacePreferences() {
@@ -61,14 +52,14 @@ void DataLoader::LoadRacePreferences() {
                 Debug::LogWarning("Selected vehicle " + std::to_string(index) +
                                   " is not among the level's " + std::to_string(templates.size()) +
                                   " vehicles: the race keeps its own player vehicle");
-        } else if (auto chosen = IsPlainName(*vehicle)
-                                     ? engine::Assets::Load<engine::Prefab>(*vehicle)
-                                     : nullptr) {
-            // A race without a level's bike list (a free race) places the named template.
-            race->playerCar = engine::AssetRef<engine::Prefab>(std::move(chosen));
         } else {
-            Debug::LogWarning("There is no vehicle template \"" + *vehicle +
-                              "\": the race keeps its own player vehicle");
+            // A race without a level's bike list (a free race) places the named
+            // template when there is one; the loader refuses names that are no
+            // plain template name.
+            std::string name = *vehicle;
+            if (name.rfind(ResourceFolder, 0) == 0) name.erase(0, ResourceFolder.size());
+            if (auto chosen = engine::Assets::Load<engine::Prefab>(name))
+                race->playerCar = engine::AssetRef<engine::Prefab>(std::move(chosen));
         }
     }
 
