@@ -9,6 +9,7 @@
 #include "career/SoundManager.h"
 #include "career/SplashScreen.h"
 #include "career/ToggleOnClick.h"
+#include "career/TutorialGuide.h"
 #include "platform/ui/UIMethodRegistry.h"
 #include "race/RegisterComponent.h"
 
@@ -37,6 +38,7 @@ void RegisterCareerComponents() {
                                          &MainMenu::MoreAppsBtnClick);
     UIMethodRegistry::Register<MainMenu>(MainMenu::kTypeName, "ExitGame", &MainMenu::ExitGame);
     RegisterComponent<MenuManager>();
+    RegisterComponent<TutorialGuide>();
     UIMethodRegistry::Register<MenuManager>(MenuManager::kTypeName, "VehicleSelect",
                                             &MenuManager::VehicleSelect);
     UIMethodRegistry::Register<MenuManager>(MenuManager::kTypeName, "TrackSelect",
