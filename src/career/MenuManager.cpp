@@ -140,7 +140,9 @@ void MenuManager::Awake() {
         engine::QualitySettings::SetQualityLevel(*level, applyExpensiveGraphicChanges);
     if (auto name = PlayerPrefs::TryGetString(Keys::PlayerName.name); name && playerName)
         playerName->SetTextWithoutNotify(*name);
-    std::string control = PlayerPrefs::GetString(Keys::MobileControlType.name, "");
+    // The touch controls take "Touch" when nothing is stored.
+    std::string control = PlayerPrefs::GetString(Keys::MobileControlType.name,
+                                                 std::string(Keys::MobileControlType.absent));
     if (mobileAutoAcceleration)
         mobileAutoAcceleration->SetIsOnWithoutNotify(
             PlayerPrefs::GetString(Keys::AutoAcceleration.name, "") == "True");
@@ -730,6 +732,7 @@ void MenuManager::SetGraphicLevel(int level) {
 void MenuManager::SetTouchSteer(bool on) {
     if (on) {
         PlayerPrefs::SetString(Keys::MobileControlType.name, "Touch");
+        PlayerPrefs::Save();
         if (mobileTiltSteer) mobileTiltSteer->SetIsOnWithoutNotify(false);
     } else if (mobileTouchSteer && !(mobileTiltSteer && mobileTiltSteer->isOn)) {
         // One of the two is always chosen.
@@ -740,6 +743,7 @@ void MenuManager::SetTouchSteer(bool on) {
 void MenuManager::SetTiltSteer(bool on) {
     if (on) {
         PlayerPrefs::SetString(Keys::MobileControlType.name, "Tilt");
+        PlayerPrefs::Save();
         if (mobileTouchSteer) mobileTouchSteer->SetIsOnWithoutNotify(false);
     } else if (mobileTiltSteer && !(mobileTouchSteer && mobileTouchSteer->isOn)) {
         mobileTiltSteer->SetIsOnWithoutNotify(true);
@@ -748,6 +752,7 @@ void MenuManager::SetTiltSteer(bool on) {
 
 void MenuManager::SetAutoAcceleration(bool on) {
     PlayerPrefs::SetString(Keys::AutoAcceleration.name, on ? "True" : "False");
+    PlayerPrefs::Save();
 }
 
 void MenuManager::KeyboardType(const std::string& characters) {
