@@ -785,7 +785,17 @@ void MenuManager::LoadScene(const std::string& scene) {
     PlayerPrefs::Save();
     state = State::Loading;
     Refresh();
-    StartCoroutine(LoadSceneWithProgress(scene, {loadingPanel, loadingBar, loadingText}));
+    StartCoroutine(LoadRace(scene));
+}
+
+engine::Routine MenuManager::LoadRace(std::string scene) {
+    co_await LoadSceneWithProgress(std::move(scene), {loadingPanel, loadingBar, loadingText});
+    // A scene that could not be built hides the panel (the loader logged why):
+    // the menu comes back instead of staying on an empty screen.
+    if (loadingPanel && !loadingPanel->activeSelf()) {
+        state = State::Main;
+        Refresh();
+    }
 }
 
 void MenuManager::RateUs() {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Assets.h"
 #include "platform/ui/Button.h"
@@ -219,6 +220,7 @@ private:
     void LoadOwnedCustomization();
     void ApplyItem(bool paint, int index);
     void LoadScene(const std::string& scene);
+    engine::Routine LoadRace(std::string scene);
     void PlayButtonSound();
     void TurnTurntable();
     VehiclePaint* currentPaint() const;

@@ -3,18 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameComponents.h"
 #include "career/MenuManager.h"
 #include "career/StartupAds.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "race/PlayerData.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace leanline {
@@ -136,6 +142,25 @@ TEST_F(MenuManagerTest, TheFirstCareerRaceRidesTheTutorialAndTheNextOneAsks) {
     next.ClosePromptPanel();
     EXPECT_EQ(next.state, State::Loading) << "cancel goes straight to the race";
     EXPECT_EQ(interstitials.back(), 4);
+}
+
+TEST_F(MenuManagerTest, ARaceSceneThatCannotBeBuiltBringsTheMenuBack) {
+    engine::test::TempFolder assets;
+    std::filesystem::copy(engine::Application::assetsPath(), assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() / "scenes" / "HarbourRing.json") << "{ \"objects\": [ {";
+    engine::Application::SetAssetsPath(assets.path());
+    MenuManager& menu = Open();
+    menu.shouldPlayTutorial = false;
+    menu.Play();
+    EXPECT_EQ(menu.state, State::Loading);
+    for (int i = 0; i < 200 && menu.state == State::Loading; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(menu.state, State::Main);
+    EXPECT_TRUE(Shown(menu.mainPanel));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
 }
 
 TEST_F(MenuManagerTest, BuyingWithTooLittleCurrencyChangesNothing) {
