@@ -1,6 +1,8 @@
 #include "camera/CameraComponents.h"
 
+#include "camera/CameraFOVHelper.h"
 #include "camera/CameraManager.h"
+#include "camera/CameraRotate.h"
 #include "camera/CinematicCamera.h"
 #include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
@@ -13,6 +15,8 @@ void RegisterCameraComponents() {
     RegisterComponent<PlayerCamera>();
     RegisterComponent<CinematicCamera>();
     RegisterComponent<OrbitAroundCamera>();
+    RegisterComponent<CameraRotate>();
+    RegisterComponent<CameraFOVHelper>();
 }
 
 }

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/Prefab.h"
 #include "race/PreferenceKeys.h"
 #include "race/RaceLevelSeam.h"
 #include "race/RaceManager.h"
@@ -54,8 +56,17 @@ void DataLoader::LoadRacePreferences() {
 
     if (auto vehicle = PlayerPrefs::TryGetString(PreferenceKeys::PlayerVehicle.name)) {
         Debug::Log("Loading Player Vehicle : " + *vehicle);
-        if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>())
+        if (const RaceLevelSeam* level = FindRacePartner<RaceLevelSeam>()) {
             TakePlayerVehicle(*level);
+        } else {
+            // A race without a level's bike list (a free race) places the named
+            // template when there is one; the loader refuses names that are no
+            // plain template name.
+            std::string name = *vehicle;
+            if (name.rfind(ResourceFolder, 0) == 0) name.erase(0, ResourceFolder.size());
+            if (auto chosen = engine::Assets::Load<engine::Prefab>(name))
+                race->playerCar = engine::AssetRef<engine::Prefab>(std::move(chosen));
+        }
     }
 
     if (auto name = PlayerPrefs::TryGetString(PreferenceKeys::PlayerName.name);

@@ -36,6 +36,13 @@ void SetText(const RaceUI::Text& text, const std::string& value) {
     if (text) text->text = value;
 }
 
+// Racer names are what players typed: shown as written, never read as markup.
+void SetNameText(const RaceUI::Text& text, const std::string& name) {
+    if (!text) return;
+    text->supportRichText = false;
+    text->text = name;
+}
+
 void Show(const RaceUI::Panel& panel, bool shown) {
     if (panel) panel->SetActive(shown);
 }
@@ -51,7 +58,10 @@ engine::GameObject* FindChild(engine::GameObject& parent, std::string_view name)
 void SetPodiumName(const RaceUI::Panel& cup, const std::string& name) {
     if (!cup) return;
     if (engine::GameObject* label = FindChild(*cup, "DriverName"))
-        if (auto* text = label->GetComponent<engine::ui::Text>()) text->text = name;
+        if (auto* text = label->GetComponent<engine::ui::Text>()) {
+            text->supportRichText = false;
+            text->text = name;
+        }
 }
 
 }
@@ -427,7 +437,7 @@ void RaceUI::ShowStartingGrid() {
         if (!s) return;
         RacerInfoUI& row = startingGrid[static_cast<size_t>(i)];
         SetText(row.position, std::to_string(s->rank));
-        SetText(row.name, s->racerDetails.racerName);
+        SetNameText(row.name, s->racerDetails.racerName);
         SetText(row.vehicleName, s->racerDetails.vehicleName);
     }
 }
@@ -457,7 +467,7 @@ void RaceUI::ShowInRaceStandings() {
         Statistics* s = entry.racer ? entry.racer->GetComponent<Statistics>() : nullptr;
         if (!s) return;
         RacerInfoUI& row = rows[static_cast<size_t>(i)];
-        SetText(row.name, RacerNameColumn(*s, entry.speedRecord));
+        SetNameText(row.name, RacerNameColumn(*s, entry.speedRecord));
         const engine::Color& color =
             s == player.get() ? racingUI.playerColor : racingUI.normalColor;
         if (row.position) row.position->color = color;
@@ -495,7 +505,7 @@ void RaceUI::ShowRaceResults() {
         if (i >= static_cast<int>(raceResults.size())) continue;
         RacerInfoUI& row = raceResults[static_cast<size_t>(i)];
         SetText(row.position, std::to_string(s->rank));
-        SetText(row.name, RacerNameColumn(*s, entry.speedRecord));
+        SetNameText(row.name, RacerNameColumn(*s, entry.speedRecord));
         SetText(row.totalTime, s->knockedOut     ? "Knocked Out"
                                : s->finishedRace ? s->totalRaceTime
                                                  : "Running...");

@@ -7,11 +7,13 @@
 #include "vehicle/Skidmark.h"
 #include "vehicle/SurfaceManager.h"
 #include "vehicle/VehicleNitro.h"
+#include "vehicle/VehiclePaint.h"
 #include "vehicle/Wheels.h"
 
 namespace leanline {
 
 void RegisterVehicleComponents() {
+    RegisterComponent<VehiclePaint>();
     RegisterComponent<Motorbike_Controller>();
     RegisterComponent<CarController>();
     RegisterComponent<Wheels>();

@@ -19,6 +19,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -96,6 +97,14 @@ TEST_F(StartupScreensTest, TheSplashLoadsTheMainMenuAfterTwoSeconds) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(banners, std::vector<int>{0});
+}
+
+TEST_F(StartupScreensTest, TheSplashAppliesTheStoredGraphicsQuality) {
+    engine::PlayerPrefs::SetInt("GraphicLevel", 0);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("SplashScreen"));
+    world.Step();
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+    engine::QualitySettings::Reset();
 }
 
 TEST_F(StartupScreensTest, HoldingBackOpensOneExitDialogAndAsksForOneInterstitial) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "race_ui/RaceScreenshotFixture.h"
 
 namespace leanline {
@@ -231,9 +234,14 @@ TEST_F(RaceScreenshotTest, PausePanelCoversTheRaceAndItsButtonsResumeAndExit) {
         world->Step();
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
     engine::Image menu = Frame("menu");
-    ExpectPlateWithText(menu, "Menu/Plate", 500);
-    Click("Menu/Plate/Race Again Button");
-    world->Step();
+    ExpectPlateWithText(menu, "Menu/Main Panel", 500);
+    // A free race from the set-up menu brings the track back (loaded in the background).
+    Click("Menu/Main Panel/Free Race Button");
+    Click("Menu/Free Mode Panel/Start Free Race");
+    for (int i = 0; i < 400 && engine::SceneManager::GetActiveScene().name != "HarbourRing"; ++i) {
+        world->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "HarbourRing");
     EXPECT_NE(RaceManager::instance.get(), nullptr);
 }

@@ -252,6 +252,22 @@ TEST_F(RaceUITest, ResultRowsShowKnockedOutAndRunningRacers) {
     EXPECT_EQ(ui->playerRank->text, "3<size=12>rd</size>");
 }
 
+TEST_F(RaceUITest, APlayersNameIsShownAsTypedNeverAsMarkup) {
+    Statistics* player = MakeRacer("<color=red><b>Zoë</b>", true);
+    Statistics* ada = MakeRacer("Ada", false);
+    ui->raceResults.emplace_back();
+    ui->raceResults.back().name = MakeText("Name", ui->raceCompletePanel.get());
+    player->rank = 1;
+    ada->rank = 2;
+    ranks->totalRacers = 2;
+    ranks->racerRanks = {Ranker{player->gameObject()}, Ranker{ada->gameObject()}};
+    ui->ShowRaceResults();
+    const auto& name = ui->raceResults[0].name;
+    EXPECT_EQ(name->text, "<color=red><b>Zoë</b>");
+    EXPECT_FALSE(name->supportRichText);
+    EXPECT_EQ(ui->playerRank->text, "1<size=12>st</size>") << "the place keeps its markup";
+}
+
 TEST_F(RaceUITest, RewardLinesAndCountingCurrency) {
     ui->rewardTexts.rewardVehicle = MakeText("Vehicle", ui->raceCompletePanel.get());
     ui->rewardTexts.rewardCurrency = MakeText("Coins", ui->raceCompletePanel.get());

@@ -235,6 +235,24 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
                              {"AfterBurnerEffects",
                               DataValue(DataValue::Array{path("Chassis/Booster/Afterburner")})}}));
 
+    // The player's bike wears the paint and rims chosen in the set-up menu:
+    // entry i is the menu's item i, entry 0 the factory finish.
+    if (player) {
+        DataValue::Array paints{Rgba(d.paint), Rgba({0.06f, 0.30f, 0.85f, 1}),
+                                Rgba({0.45f, 0.85f, 0.10f, 1}), Rgba({0.92f, 0.92f, 0.90f, 1}),
+                                Rgba({0.05f, 0.05f, 0.06f, 1})};
+        DataValue::Array rims{Rgba({0.72f, 0.72f, 0.75f, 1}), Rgba({0.85f, 0.66f, 0.18f, 1}),
+                              Rgba({0.06f, 0.06f, 0.07f, 1}), Rgba({0.75f, 0.08f, 0.08f, 1})};
+        root.components.push_back(Component(
+            "VehiclePaint",
+            {{"vehicleName", b},
+             {"bodyRenderers", DataValue(DataValue::Array{path("Chassis/Paint")})},
+             {"rimRenderers", DataValue(DataValue::Array{path("Chassis/Front Wheel/Rim"),
+                                                         path("Chassis/Rear Wheel/Rim")})},
+             {"paints", DataValue(paints)},
+             {"rims", DataValue(rims)}}));
+    }
+
     // The body's collider: above the wheels, so that only the wheels touch
     // the road while the bike stands.
     // It spans the whole bike, wheels included, so that the body's pitch

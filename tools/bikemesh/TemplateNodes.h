@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/DataValue.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 // Pieces of template files shared by the vehicles' templates: vectors, name
@@ -19,6 +20,9 @@ inline DataValue V3(float x, float y, float z) {
 }
 inline DataValue V3(const Vector3& v) {
     return V3(v.x, v.y, v.z);
+}
+inline DataValue Rgba(const engine::Color& c) {
+    return DataValue(DataValue::Array{c.r, c.g, c.b, c.a});
 }
 inline DataValue Strings(std::initializer_list<std::string> items) {
     DataValue::Array a;

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (projection_) return *projection_;
     float nearPlane = std::max(nearClipPlane, 1e-4f);
-    float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
+    // The quality level draws a part of the authored distance.
+    float farPlane = std::max(farClipPlane * RenderSettings::drawDistanceScale, nearPlane + 1e-3f);
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearPlane, farPlane);

@@ -8,6 +8,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -100,7 +101,10 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
+    // The quality level keeps a part of the authored limit.
+    int limit = static_cast<int>(
+        std::lround(std::max(maxParticles, 0) * Mathf::Clamp01(RenderSettings::particleBudget)));
+    if (static_cast<int>(particles_.size()) >= limit) return;
     // A direction inside the cone around +Z and a start point on its base.
     float angle = Mathf::Clamp(shapeAngle, 0.0f, 90.0f) * Mathf::Deg2Rad;
     float cosMax = std::cos(angle);
@@ -149,7 +153,7 @@ void ParticleSystem::Simulate(float seconds) {
     }
     if (loop && duration > 0.0f) time_ = std::fmod(time_, duration);
     if (enableEmission && emissionRate > 0.0f) {
-        emitCarry_ += emissionRate * seconds;
+        emitCarry_ += emissionRate * Mathf::Clamp01(RenderSettings::particleBudget) * seconds;
         int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
         Emit(n);

@@ -22,14 +22,23 @@ void RenderSettings::ApplyQualityLevel(int level) {
         pixelLightCount = 0;
         shadowDistance = 0.0f;
         shadowMapSize = 512;
+        drawDistanceScale = 0.6f;
+        particleBudget = 0.35f;
+        reflectionTextureSize = 256;
     } else if (level == 1) {
         pixelLightCount = 1;
         shadowDistance = 40.0f;
         shadowMapSize = 1024;
+        drawDistanceScale = 0.8f;
+        particleBudget = 0.65f;
+        reflectionTextureSize = 512;
     } else {
         pixelLightCount = 4;
         shadowDistance = 60.0f;
         shadowMapSize = 1024;
+        drawDistanceScale = 1.0f;
+        particleBudget = 1.0f;
+        reflectionTextureSize = 1024;
     }
 }
 

@@ -32,13 +32,21 @@ public:
     static inline float shadowDistance = 60.0f;
     // Edge of the sun's shadow map, pixels.
     static inline int shadowMapSize = 1024;
+    // Fraction of each camera's far clip distance that is drawn (0..1).
+    static inline float drawDistanceScale = 1.0f;
+    // Fraction of every particle system's emission rate and particle limit (0..1).
+    static inline float particleBudget = 1.0f;
+    // Edge of a planar reflection's render texture, pixels.
+    static inline int reflectionTextureSize = 1024;
 
     // The scene's part (ambient, fog, skybox, sun) back to the defaults; the
     // drawing module does it when a scene unloads.
     static void ResetSceneLighting();
-    // Pixel lights, shadow distance and map size for a quality level:
-    // 0 "Low" per-vertex light and no shadows, 1 "Medium" 40 m of shadows,
-    // 2 "High" 60 m (the defaults). The drawing module follows
+    // Pixel lights, shadows, draw distance, particles and reflection size for a
+    // quality level: 0 "Low" per-vertex light, no shadows, 60 % of the draw
+    // distance, 35 % of the particles, 256-pixel reflections; 1 "Medium" 40 m of
+    // shadows on a 1024 map, 80 %, 65 %, 512; 2 "High" (the defaults) 60 m of shadows
+    // on a 1024 map, everything in full, 1024. The drawing module follows
     // QualitySettings with it.
     static void ApplyQualityLevel(int level);
     // Tests: everything back to the defaults.

@@ -14,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullDevice.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -270,6 +271,35 @@ TEST_F(GraphicsPassTest, QualityLevelSetsShadowsAndPixelLights) {
     graphics->OnSceneUnloading(2);
     EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1));
     EXPECT_FLOAT_EQ(RenderSettings::shadowDistance, 40.0f);
+    QualitySettings::Reset();
+}
+
+TEST_F(GraphicsPassTest, QualityLevelSetsDrawDistanceParticlesAndReflections) {
+    Camera* camera = MakeCamera("Camera", {0, 3, -10});
+    camera->farClipPlane = 1000;
+    GameObject* smoke = world.Create("Smoke");
+    auto* particles = smoke->AddComponent<ParticleSystem>();
+    particles->maxParticles = 100;
+    particles->emissionRate = 1000;
+    particles->startLifetime = 10;
+    struct Case {
+        int level;
+        float farPlane;
+        int particles;
+        int reflection;
+    } cases[] = {{0, 600, 35, 256}, {1, 800, 65, 512}, {2, 1000, 100, 1024}};
+    for (const Case& c : cases) {
+        QualitySettings::SetQualityLevel(c.level);
+        particles->Clear();
+        world.StepSeconds(0.5);
+        Matrix4x4 expected = Matrix4x4::Perspective(camera->fieldOfView, camera->aspect(),
+                                                    camera->nearClipPlane, c.farPlane);
+        Matrix4x4 drawn = camera->projectionMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(drawn[i], expected[i], 1e-4f) << c.level;
+        EXPECT_EQ(particles->particleCount(), c.particles) << c.level;
+        EXPECT_EQ(RenderSettings::reflectionTextureSize, c.reflection);
+    }
     QualitySettings::Reset();
 }
 

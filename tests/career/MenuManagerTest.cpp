@@ -1,0 +1,271 @@
+// The race set-up menu scene as the player uses it: its screens, the choices
+// it stores for the race and its purchases.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameComponents.h"
+#include "career/MenuManager.h"
+#include "career/StartupAds.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "race/PlayerData.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace leanline {
+namespace {
+
+using engine::PlayerPrefs;
+using State = MenuRules::State;
+
+class MenuManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        engine::InputSystem::Get();
+        StartupAds::showInterstitial = [this](int index) { interstitials.push_back(index); };
+        StartupAds::showBanner = [this](int index) { banners.push_back(index); };
+    }
+    void TearDown() override {
+        StartupAds::showInterstitial = nullptr;
+        StartupAds::showBanner = nullptr;
+        engine::QualitySettings::Reset();
+    }
+    MenuManager& Open() {
+        std::string error;
+        EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Menu", &error)) << error;
+        world.Step();
+        MenuManager* menu = engine::GameObject::Find("Menu")->GetComponent<MenuManager>();
+        EXPECT_NE(menu, nullptr);
+        return *menu;
+    }
+    static bool Shown(const engine::Ref<engine::GameObject>& panel) {
+        return panel && panel->activeInHierarchy();
+    }
+
+    engine::test::TestWorld world;
+    std::vector<int> interstitials, banners;
+};
+
+TEST_F(MenuManagerTest, OpensOnTheMainPanelAndAsksForTheMenuAds) {
+    MenuManager& menu = Open();
+    EXPECT_EQ(menu.state, State::Main);
+    EXPECT_TRUE(Shown(menu.mainPanel));
+    EXPECT_FALSE(Shown(menu.vehicleSelectPanel));
+    EXPECT_EQ(banners, std::vector<int>{0});
+    EXPECT_EQ(interstitials, std::vector<int>{0});
+    menu.VehicleSelect();
+    menu.Back();
+    menu.TrackSelect();
+    EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(Shown(menu.trackSelectPanel));
+    EXPECT_EQ(menu.stateTitleText->text, "TRACK SELECT");
+}
+
+TEST_F(MenuManagerTest, NextAndPreviousWrapOverTheFiveTracks) {
+    MenuManager& menu = Open();
+    ASSERT_EQ(menu.menuTracks.size(), 5u);
+    menu.TrackSelect();
+    menu.PreviousArrow();
+    EXPECT_EQ(menu.trackIndex, 4);
+    EXPECT_EQ(menu.trackNameText->text.rfind("LEVEL 5", 0), 0u) << menu.trackNameText->text;
+    menu.NextArrow();
+    EXPECT_EQ(menu.trackIndex, 0);
+    EXPECT_EQ(menu.bestTimeText->text, "--:--:--");
+    EXPECT_TRUE(Shown(menu.raceButton)) << "the first track is owned";
+    menu.NextArrow();
+    EXPECT_TRUE(Shown(menu.trackBuyButton)) << "the second is for sale";
+    EXPECT_EQ(menu.trackPriceText->text, "500");
+}
+
+TEST_F(MenuManagerTest, BackFromTheShowroomRestoresTheChosenBike) {
+    MenuManager& menu = Open();
+    menu.VehicleSelect();
+    menu.NextArrow();
+    EXPECT_EQ(menu.vehicleIndex, 1);
+    EXPECT_TRUE(menu.menuVehicles[1].vehicle->activeSelf());
+    EXPECT_FALSE(menu.menuVehicles[0].vehicle->activeSelf());
+    menu.Back();
+    EXPECT_EQ(menu.state, State::Main);
+    EXPECT_EQ(menu.vehicleIndex, 0);
+    EXPECT_TRUE(menu.menuVehicles[0].vehicle->activeSelf());
+    EXPECT_FALSE(menu.menuVehicles[1].vehicle->activeSelf());
+}
+
+TEST_F(MenuManagerTest, NextFromTheResultsOpensTheShowroomOnce) {
+    PlayerPrefs::SetInt("VEHICLE_SELECT", 1);
+    MenuManager& first = Open();
+    EXPECT_EQ(first.state, State::VehicleSelect);
+    EXPECT_TRUE(Shown(first.vehicleSelectPanel));
+    EXPECT_EQ(PlayerPrefs::GetInt("VEHICLE_SELECT", -1), 0);
+    MenuManager& again = Open();
+    EXPECT_EQ(again.state, State::Main);
+}
+
+TEST_F(MenuManagerTest, AdjustLapsAtOneKeepsOne) {
+    MenuManager& menu = Open();
+    menu.TrackSelect();
+    menu.menuTracks[0].laps = 1;
+    menu.AdjustLaps(-1);
+    EXPECT_EQ(menu.menuTracks[0].laps, 1);
+    EXPECT_EQ(menu.trackLapsText->text, "1");
+    menu.AdjustLaps(1);
+    EXPECT_EQ(menu.trackLapsText->text, "2");
+}
+
+TEST_F(MenuManagerTest, TheFirstCareerRaceRidesTheTutorialAndTheNextOneAsks) {
+    MenuManager& menu = Open();
+    menu.tutorialScene = "Demo";  // any scene that exists stands in for the tutorial
+    menu.Play();
+    EXPECT_EQ(PlayerPrefs::GetInt("FIRST_PLAY"), 1);
+    EXPECT_EQ(menu.state, State::Loading);
+    EXPECT_FALSE(menu.promptOpen());
+    EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "Circuit");
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerVehicle"), "SportBike_Player");
+
+    MenuManager& next = Open();
+    next.Play();
+    EXPECT_TRUE(next.promptOpen());
+    EXPECT_EQ(next.promptText->text, "Do you want to play the tutorial again?");
+    EXPECT_EQ(next.state, State::Main);
+    next.ClosePromptPanel();
+    EXPECT_EQ(next.state, State::Loading) << "cancel goes straight to the race";
+    EXPECT_EQ(interstitials.back(), 4);
+}
+
+TEST_F(MenuManagerTest, ARaceSceneThatCannotBeBuiltBringsTheMenuBack) {
+    engine::test::TempFolder assets;
+    std::filesystem::copy(engine::Application::assetsPath(), assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() / "scenes" / "HarbourRing.json") << "{ \"objects\": [ {";
+    engine::Application::SetAssetsPath(assets.path());
+    MenuManager& menu = Open();
+    menu.shouldPlayTutorial = false;
+    menu.Play();
+    EXPECT_EQ(menu.state, State::Loading);
+    for (int i = 0; i < 200 && menu.state == State::Loading; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(menu.state, State::Main);
+    EXPECT_TRUE(Shown(menu.mainPanel));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
+}
+
+TEST_F(MenuManagerTest, BuyingWithTooLittleCurrencyChangesNothing) {
+    PlayerPrefs::SetInt("Currency", 1000);
+    MenuManager& menu = Open();
+    menu.VehicleSelect();
+    menu.NextArrow();  // the tourer, 1,500
+    menu.Buy();
+    EXPECT_TRUE(menu.promptOpen());
+    EXPECT_EQ(menu.promptTitle->text, "NOT ENOUGH CURRENCY");
+    EXPECT_FALSE(menu.promptCancel->activeSelf());
+    menu.AcceptPrompt();
+    EXPECT_FALSE(menu.promptOpen());
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1000);
+    EXPECT_FALSE(PlayerPrefs::HasKey("TourerBikeUnlocked"));
+    EXPECT_FALSE(menu.menuVehicles[1].unlocked);
+    EXPECT_EQ(menu.currencyText->text, "1,000");
+}
+
+TEST_F(MenuManagerTest, BuyingABikeTakesThePriceAndOwnsItAtOnce) {
+    PlayerPrefs::SetInt("Currency", 2000);
+    MenuManager& menu = Open();
+    menu.VehicleSelect();
+    menu.NextArrow();
+    menu.Buy();
+    EXPECT_EQ(menu.promptTitle->text, "CONFIRM ACTION");
+    menu.AcceptPrompt();
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 500);
+    EXPECT_EQ(PlayerPrefs::GetInt("TourerBikeUnlocked"), 1);
+    EXPECT_TRUE(Shown(menu.chooseButton));
+    menu.ChooseVehicle();
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicle"), 1);
+}
+
+TEST_F(MenuManagerTest, APaintIsPreviewedBoughtStoredAndShownAgainNextTime) {
+    PlayerPrefs::SetInt("Currency", 1000);
+    MenuManager& menu = Open();
+    menu.VehicleSelect();
+    menu.Customize();
+    VehiclePaint* paint = menu.menuVehicles[0].paint.get();
+    ASSERT_NE(paint, nullptr);
+    menu.SelectColor(1);
+    EXPECT_EQ(paint->shownPaint(), 1) << "previewed on the model";
+    EXPECT_EQ(menu.incartCr, 300);
+    menu.Back();
+    EXPECT_EQ(paint->shownPaint(), -1) << "back drops the preview";
+    menu.Customize();
+    menu.SelectColor(3);
+    menu.SelectRim(1);
+    EXPECT_EQ(menu.incartCr, 900);
+    menu.ApplyCustomizationChanges();  // not owned: asks to buy
+    EXPECT_EQ(menu.promptTitle->text, "CONFIRM ACTION");
+    menu.AcceptPrompt();
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 100);
+    EXPECT_EQ(PlayerPrefs::GetInt("BodyColor3SportBike"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("VehicleRim1SportBike"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentBodyColor"
+                                  "SportBike"),
+              3);
+    EXPECT_EQ(menu.state, State::VehicleSelect);
+
+    MenuManager& again = Open();
+    EXPECT_EQ(again.menuVehicles[0].paint->shownPaint(), 3);
+    EXPECT_EQ(again.menuVehicles[0].paint->shownRim(), 1);
+    again.Customize();
+    EXPECT_EQ(again.bodyColors[3].priceText->text, "Owned");
+}
+
+TEST_F(MenuManagerTest, FreeModeAndSettingsWriteWhatTheRaceReads) {
+    MenuManager& menu = Open();
+    menu.SelectFreeMode();
+    EXPECT_TRUE(Shown(menu.freeModePanel));
+    menu.SelectRaceType(3);
+    menu.SelectAiDifficulty(2);
+    menu.SelectLapCount(1);
+    menu.SelectAICount(4);
+    menu.TrackSelect_FreeMode(2);
+    EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "Elimination");
+    EXPECT_EQ(PlayerPrefs::GetString("AiDifficulty"), "Hard");
+    EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedTrack"), 2);
+    EXPECT_TRUE(world.log().Contains("Selected Track 2"));
+
+    menu.Settings();
+    EXPECT_TRUE(Shown(menu.settingsPanel));
+    menu.masterVolume->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 0.25f);
+    menu.graphicLevel->SetValue(0);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("GraphicLevel", -1), 0);
+    menu.mobileTiltSteer->SetIsOn(true);
+    EXPECT_EQ(PlayerPrefs::GetString("MobileControlType"), "Tilt");
+    EXPECT_FALSE(menu.mobileTouchSteer->isOn);
+    menu.mobileAutoAcceleration->SetIsOn(true);
+    EXPECT_EQ(PlayerPrefs::GetString("AutoAcceleration"), "True");
+    menu.KeyboardType("Z");
+    menu.KeyboardType("é");
+    menu.KeyboardBackspace();
+    menu.KeyboardType("<b>");
+    menu.KeyboardDone();
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Z<b>");
+    menu.Settings();
+    EXPECT_EQ(menu.state, State::Main) << "settings toggles back to where it came from";
+}
+
+}
+}
