@@ -4,6 +4,8 @@
 
 #include "BikeDesign.h"
 #include "BikeTemplate.h"
+#include "EffectAssets.h"
+#include "RiderAssets.h"
 
 namespace leanline::bikemesh {
 
@@ -21,6 +23,10 @@ std::vector<BikeAssetFile> BuildBikeAssets() {
                              BuildBikeTemplate(design, tuning, player).ToJson() + "\n"});
         }
     }
+    for (BikeAssetFile& file : BuildRiderAssets())
+        files.push_back(std::move(file));
+    for (BikeAssetFile& file : BuildEffectAssets())
+        files.push_back(std::move(file));
     files.push_back({prefabs / "SkidSmoke.json", BuildSkidParticle(false).ToJson() + "\n"});
     files.push_back({prefabs / "SkidDust.json", BuildSkidParticle(true).ToJson() + "\n"});
     files.push_back({prefabs / "TrackSurfaces.json", BuildTrackSurfaces().ToJson() + "\n"});

@@ -12,7 +12,15 @@ namespace engine {
 namespace gl {
 
 // Vertex attribute slots shared by every program (the shaders' layout locations).
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kTangent = 2, kColor = 3, kUV = 4 };
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kTangent = 2,
+    kColor = 3,
+    kUV = 4,
+    kBoneIndex = 5,
+    kBoneWeight = 6
+};
 
 // Program switches beyond the shader's own features; each set of them is one
 // program, built from the same sources with one #define per bit.
@@ -31,6 +39,7 @@ enum VariantBits : unsigned {
     kError = 1u << 11,
     kDepthOnly = 1u << 12,
     kUI = 1u << 13,
+    kSkinned = 1u << 14,
 };
 
 }
@@ -42,7 +51,7 @@ struct GLProgram {
               mainTex = -1, toSun = -1, sunColor = -1, ambient = -1, shadowMat = -1, shadowMap = -1,
               shadowStrength = -1, shadowBias = -1, shadowTexel = -1, fogColor = -1, fogParams = -1,
               reflTex = -1, reflStrength = -1, projector = -1, sky = -1, horizon = -1, ground = -1,
-              hasTex = -1, screen = -1, isFont = -1;
+              hasTex = -1, screen = -1, isFont = -1, bones = -1;
 };
 
 // Compiles, links and keeps one program per variant set, built on first use

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Skinning.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -121,6 +122,13 @@ void GLScenePass::EnsureShadowMap(int size) {
     BindFramebuffer(FRAMEBUFFER, 0);
 }
 
+void GLScenePass::SetBones(const GLProgram& p, const DrawItem& item) {
+    static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "bone matrices are uploaded as floats");
+    if (p.bones < 0 || !item.skin || item.skin->empty()) return;
+    const auto count = std::min<size_t>(item.skin->size(), Skinning::kMaxBones);
+    UniformMatrix4fv(p.bones, static_cast<GLsizei>(count), FALSE_, item.skin->front().data());
+}
+
 void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
     if (submesh < 0 || submesh >= static_cast<int>(gm.submeshes.size())) return;
     auto [first, count] = gm.submeshes[static_cast<size_t>(submesh)];
@@ -146,14 +154,17 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
     Disable(CULL_FACE);
     Enable(POLYGON_OFFSET_FILL);
     PolygonOffset(1.5f, 4.0f);
-    GLProgram* p = programs_.Get(kDepthOnly);
-    if (p) {
+    for (const bool skinned : {false, true}) {
+        GLProgram* p = programs_.Get(kDepthOnly | (skinned ? kSkinned : 0u));
+        if (!p) continue;
         UseProgram(p->id);
         UniformMatrix4fv(p->viewProj, 1, FALSE_, pass.lighting.shadowViewProjection.data());
         for (const DrawItem& item : pass.shadowCasters) {
+            if ((item.skin != nullptr) != skinned) continue;
             GLMesh* gm = resources_.Upload(*item.mesh);
             if (!gm) continue;
             UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+            SetBones(*p, item);
             DrawSubmesh(*gm, item.submesh);
         }
     }
@@ -177,6 +188,7 @@ unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
     if (f.reflection) bits |= kReflection;
     if (f.font) bits |= kFont;
     if (f.tintColor) bits |= kTint;
+    if (item.skin) bits |= kSkinned;
     return bits;
 }
 
@@ -261,6 +273,7 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
         if (!gm) continue;
         ApplyState(f, item.mirrored, pass.invertCulling);
         UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+        SetBones(*p, item);
         if (p->normalMat >= 0)
             UniformMatrix4fv(p->normalMat, 1, FALSE_, NormalMatrix(item.model).data());
         Color c = f.tintColor ? m->GetColor("_TintColor") : m->GetColor("_Color");

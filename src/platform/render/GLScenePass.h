@@ -33,6 +33,8 @@ private:
     static void SetDefaultAttributes();
     void EnsureShadowMap(int size);
     void DrawSubmesh(GLMesh& gm, int submesh);
+    // The skinned item's bone matrices, when the program skins.
+    static void SetBones(const GLProgram& p, const DrawItem& item);
     void RenderShadowMap(const RenderPassDesc& pass);
     static unsigned VariantFor(const ShaderFeatures& f, const DrawItem& item,
                                const RenderPassDesc& pass);

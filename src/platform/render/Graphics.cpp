@@ -281,6 +281,7 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             item.layer = r.gameObject()->layer();
             item.receiveShadows = r.receiveShadows;
             item.mirrored = mirrored;
+            if (mesh->isSkinned()) item.skin = r.skinMatrices();
             if (m->isTransparent()) {
                 if (transparentOut) transparentOut->push_back(item);
             } else {
@@ -385,6 +386,8 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             const DrawItem& item = pass.opaque[i];
             if (p->ignoreLayers & (1u << (item.layer & 31))) continue;
             if (!item.material->shader()->features().depthWrite) continue;
+            // Projectors draw their receivers rigidly: characters take no decals.
+            if (item.skin) continue;
             if (pf.Intersects(item.bounds)) draw.receivers.push_back(static_cast<int>(i));
         }
         if (!draw.receivers.empty()) pass.projectors.push_back(std::move(draw));

@@ -31,6 +31,9 @@ struct DrawItem {
     int layer = 0;
     bool receiveShadows = true;
     bool mirrored = false;  // negative scale: winding flipped
+    // Skinned meshes: per bone, rest pose to current pose in model space
+    // (owned by the renderer, valid for this frame); null when rigid.
+    const std::vector<Matrix4x4>* skin = nullptr;
 };
 
 struct ProjectorDraw {

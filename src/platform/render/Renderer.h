@@ -50,6 +50,9 @@ public:
     // For the drawing pass: the mesh to draw for `camera` and its
     // object-to-world matrix; null when there is nothing to draw.
     virtual const Mesh* PrepareMesh(const Camera& camera, Matrix4x4& localToWorld);
+    // Skinning matrices of the pose just prepared (one per bone of the mesh,
+    // renderer space); null for rigid renderers.
+    virtual const std::vector<Matrix4x4>* skinMatrices() const { return nullptr; }
     // Called by the drawing pass when a camera draws this renderer.
     void MarkVisible(int frame) { visibleFrame_ = frame; }
 

@@ -3,6 +3,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aTangent;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aUV;
+#ifdef SKINNED
+layout(location = 5) in vec4 aBoneIndex;
+layout(location = 6) in vec4 aBoneWeight;
+// Per bone: the mesh at rest to the bone's current pose, in model space.
+uniform mat4 uBones[32];
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uView;
@@ -30,7 +36,21 @@ void main() {
     vColor = aColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 #else
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 localNormal = aNormal;
+#ifdef SKINNED
+    // Linear blend of up to four bones, weights normalised.
+    float total = dot(aBoneWeight, vec4(1.0));
+    mat4 skin = mat4(1.0);
+    if (total > 0.0) {
+        skin = (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w) /
+               total;
+    }
+    local = skin * local;
+    localNormal = mat3(skin) * aNormal;
+#endif
+    vec4 world = uModel * local;
 #ifdef SKYBOX
     world = vec4(aPosition, 1.0);
     vec4 clip = uViewProj * vec4(aPosition, 0.0);
@@ -39,7 +59,7 @@ void main() {
     gl_Position = uViewProj * world;
 #endif
     vWorld = world.xyz;
-    vNormal = normalize(mat3(uNormalMat) * aNormal);
+    vNormal = normalize(mat3(uNormalMat) * localNormal);
     vColor = aColor;
     vUV = aUV * uMainST.xy + uMainST.zw;
     vClip = gl_Position;

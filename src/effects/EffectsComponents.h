@@ -1,0 +1,9 @@
+#pragma once
+
+namespace leanline {
+
+// The rider and visual effects: IKRacer, SpeedEffectActivator, RiderSkin,
+// BrakeLightProjector.
+void RegisterEffectsComponents();
+
+}
