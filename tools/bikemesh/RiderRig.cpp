@@ -95,8 +95,8 @@ const std::vector<RiderBone>& RiderBones() {
             const std::string s = side < 0 ? "Left" : "Right";
             const int upper = static_cast<int>(b.size());
             b.push_back({s + "UpperArm", kChest, {side * 0.20f, 0.56f, 0}});
-            b.push_back({s + "LowerArm", upper, {side * 0.20f, 0.56f, 0.30f}});
-            b.push_back({s + "Hand", upper + 1, {side * 0.20f, 0.56f, 0.58f}});
+            b.push_back({s + "LowerArm", upper, {side * 0.20f, 0.56f, 0.32f}});
+            b.push_back({s + "Hand", upper + 1, {side * 0.20f, 0.56f, 0.63f}});
         }
         for (float side : {-1.0f, 1.0f}) {
             const std::string s = side < 0 ? "Left" : "Right";
@@ -109,9 +109,9 @@ const std::vector<RiderBone>& RiderBones() {
             const std::string s = side < 0 ? "Left" : "Right";
             const int hand = side < 0 ? kLeftHand : kRightHand;
             const int fingers = static_cast<int>(b.size()) + 1;
-            b.push_back({s + "Thumb", hand, {side * 0.16f, 0.56f, 0.60f}});
-            b.push_back({s + "Fingers", hand, {side * 0.20f, 0.56f, 0.64f}});
-            b.push_back({s + "FingerTips", fingers, {side * 0.20f, 0.56f, 0.68f}});
+            b.push_back({s + "Thumb", hand, {side * 0.16f, 0.56f, 0.65f}});
+            b.push_back({s + "Fingers", hand, {side * 0.20f, 0.56f, 0.69f}});
+            b.push_back({s + "FingerTips", fingers, {side * 0.20f, 0.56f, 0.73f}});
         }
         return b;
     }();
@@ -120,8 +120,9 @@ const std::vector<RiderBone>& RiderBones() {
 
 RiderPlacement PlaceRider(const BikeDesign& d) {
     RiderPlacement p;
-    // The tourer's rider sits further forward on the long seat, nearer its bars.
-    p.seat = {0, d.seatHeight + 0.02f, d.touring ? -0.12f : -0.28f};
+    // Where the arms reach the grips: the tourer's rider sits further forward on
+    // the long seat, nearer its high bars.
+    p.seat = {0, d.seatHeight + 0.02f, d.touring ? -0.02f : -0.16f};
     const float barHalf = d.touring ? 0.36f : 0.30f;
     p.grip = {barHalf - 0.06f, 0.0f, 0.0f};
     p.peg = {0.17f, 0.36f, p.seat.z + (d.touring ? 0.22f : 0.04f)};
@@ -326,12 +327,12 @@ std::vector<RiderAnimationFile> BuildRiderPoses(const BikeDesign& d) {
     files.push_back({p + "LeanLeft", RidingPose(d, pitch + 4.0f, 16.0f).ToData()});
     files.push_back({p + "LeanRight", RidingPose(d, pitch + 4.0f, -16.0f).ToData()});
     files.push_back({p + "Tuck", RidingPose(d, pitch + 18.0f, 0).ToData()});
-    files.push_back({p + "SitUp", RidingPose(d, pitch - 22.0f, 0).ToData()});
+    files.push_back({p + "SitUp", RidingPose(d, pitch - 12.0f, 0).ToData()});
     // Upright: a scooter's seat, back straight; not used on a motorbike.
     files.push_back({p + "Upright", RidingPose(d, 4.0f, 0).ToData()});
     // Standing: sat up, the left foot down on the road beside the bike, the
     // right one on its peg.
-    PoseBuilder standing = RidingPose(d, pitch - 16.0f, 0);
+    PoseBuilder standing = RidingPose(d, pitch - 8.0f, 0);
     const float ground = -PlaceRider(d).seat.y + 0.12f;  // ankle over the road
     PlaceLeg(standing, kLeftUpperLeg, {-0.30f, ground, 0.10f});
     files.push_back({p + "Standing", standing.ToData()});
