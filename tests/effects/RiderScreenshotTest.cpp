@@ -19,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "support/HiddenWindow.h"
 #include "support/ScreenPixels.h"
 
 namespace leanline {
@@ -35,19 +36,9 @@ const engine::Color kSky(0.45f, 0.6f, 0.85f, 1);
 class RiderScreenshotTest : public test::RiderFixture {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::RenderSettings::Reset();
-        engine::Graphics::Settings settings;
-        settings.window.width = kWidth;
-        settings.window.height = kHeight;
-        settings.window.hidden = true;
-        settings.window.vsync = false;
-        settings.window.resizable = false;
         std::string error;
-        auto created = engine::Graphics::Create(settings, &error);
+        auto created = engine::test::MakeHiddenWindow(kWidth, kHeight, &error);
         if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;
         graphics = world.engine().AddModule(std::move(created));
         graphics->SetKeepLastFrame(true);
