@@ -132,7 +132,7 @@ TEST_F(RiderScreenshotTest, ARiderLeansIntoACornerWithHandsOnTheGrips) {
 }
 
 TEST_F(RiderScreenshotTest, AtAStandstillTheRiderPutsAFootDown) {
-    engine::Camera* cam = MakeCamera({0.6f, 0.9f, 3.5f}, {-0.2f, 0.5f, 0});
+    engine::Camera* cam = MakeCamera({-2.2f, 0.9f, 2.6f}, {-0.1f, 0.5f, 0});
     world.StepFrames(5);
     ASSERT_NEAR(animator->GetLayerWeight(IKRacer::kStandingLayer), 1.0f, 1e-6f);
     const engine::Image image = Frame("foot-down");
