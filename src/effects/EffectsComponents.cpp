@@ -1,6 +1,7 @@
 #include "effects/EffectsComponents.h"
 
 #include "effects/BrakeLightProjector.h"
+#include "effects/IKBoneViewer.h"
 #include "effects/IKRacer.h"
 #include "effects/RiderSkin.h"
 #include "effects/SpeedEffectActivator.h"
@@ -10,6 +11,7 @@ namespace leanline {
 
 void RegisterEffectsComponents() {
     RegisterComponent<IKRacer>();
+    RegisterComponent<IKBoneViewer>();
     RegisterComponent<SpeedEffectActivator>();
     RegisterComponent<RiderSkin>();
     RegisterComponent<BrakeLightProjector>();

@@ -2,8 +2,8 @@
 
 namespace leanline {
 
-// The rider and visual effects: IKRacer, SpeedEffectActivator, RiderSkin,
-// BrakeLightProjector.
+// The rider and visual effects: IKRacer, IKBoneViewer, SpeedEffectActivator,
+// RiderSkin, BrakeLightProjector.
 void RegisterEffectsComponents();
 
 }
