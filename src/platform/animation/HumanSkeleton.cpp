@@ -25,7 +25,7 @@ bool HumanSkeleton::Bind(Transform& root, std::string* missing) {
     std::string absent;
     for (int i = 0; i < kHumanBoneCount; ++i) {
         const auto b = static_cast<size_t>(i);
-        bones_[b] = FindBelow(root, kHumanBoneNames[b]);
+        bones_[b] = Ref<Transform>(FindBelow(root, kHumanBoneNames[b]));
         if (!bones_[b] && i < kRequiredBones)
             absent += (absent.empty() ? "" : ", ") + std::string(kHumanBoneNames[b]);
         if (bones_[b]) {
@@ -33,7 +33,7 @@ bool HumanSkeleton::Bind(Transform& root, std::string* missing) {
             rest_.hasRotation.set(b);
         }
     }
-    if (Transform* hips = bones_[0]) {
+    if (Transform* hips = bones_[0].get()) {
         rest_.hipsPosition = hips->localPosition();
         rest_.hasHipsPosition = true;
     }
@@ -42,10 +42,19 @@ bool HumanSkeleton::Bind(Transform& root, std::string* missing) {
     return bound_;
 }
 
+bool HumanSkeleton::isBound() const {
+    if (!bound_) return false;
+    for (int i = 0; i < kRequiredBones; ++i)
+        if (!bones_[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
 void HumanSkeleton::Apply(const SkeletonPose& pose) const {
     for (size_t b = 0; b < kHumanBoneCount; ++b)
-        if (bones_[b] && pose.hasRotation[b]) bones_[b]->SetLocalRotation(pose.rotation[b]);
-    if (bones_[0] && pose.hasHipsPosition) bones_[0]->SetLocalPosition(pose.hipsPosition);
+        if (Transform* t = bones_[b].get(); t && pose.hasRotation[b])
+            t->SetLocalRotation(pose.rotation[b]);
+    if (Transform* hips = bones_[0].get(); hips && pose.hasHipsPosition)
+        hips->SetLocalPosition(pose.hipsPosition);
 }
 
 }

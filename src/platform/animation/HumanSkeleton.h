@@ -5,6 +5,7 @@
 
 #include "platform/animation/HumanBone.h"
 #include "platform/animation/SkeletonPose.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ public:
     // Finds every bone under `root` (any depth). The seventeen body bones are
     // required, fingers are not; false with the missing names in `missing`.
     bool Bind(Transform& root, std::string* missing = nullptr);
-    bool isBound() const { return bound_; }
+    // Bound, and none of the required bones destroyed since.
+    bool isBound() const;
 
-    Transform* bone(HumanBone b) const { return bones_[static_cast<size_t>(b)]; }
+    Transform* bone(HumanBone b) const { return bones_[static_cast<size_t>(b)].get(); }
     const SkeletonPose& restPose() const { return rest_; }
 
     // Sets the bones' local rotations (and the hips' local position) the pose
@@ -27,7 +29,7 @@ public:
     void Apply(const SkeletonPose& pose) const;
 
 private:
-    std::array<Transform*, kHumanBoneCount> bones_{};
+    std::array<Ref<Transform>, kHumanBoneCount> bones_{};
     SkeletonPose rest_;
     bool bound_ = false;
 };

@@ -152,5 +152,15 @@ TEST_F(RiderAnimatorTest, TheLookAtGoalTurnsTheHead) {
     EXPECT_GT(Vector3::Dot(head->forward(), (target - head->position()).normalized()), 0.999f);
 }
 
+TEST_F(RiderAnimatorTest, ARigThatLosesABoneStopsBeingPosedWithAWarning) {
+    Transform* forearm = animator->GetBoneTransform(HumanBone::LeftLowerArm);
+    ASSERT_TRUE(forearm);
+    Object::DestroyImmediate(forearm->gameObject());
+    animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 1);
+    animator->Evaluate(0.1f);
+    EXPECT_FALSE(animator->isHuman());
+    EXPECT_TRUE(world.log().ContainsSubstring("missing bones: LeftLowerArm, LeftHand"));
+}
+
 }
 }
