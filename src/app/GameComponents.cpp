@@ -11,6 +11,7 @@
 #include "career/CareerComponents.h"
 #include "career/StartupAds.h"
 #include "control/ControlComponents.h"
+#include "effects/EffectsComponents.h"
 #include "platform/ui/UIMethodRegistry.h"
 #include "race/RaceComponents.h"
 #include "race/RegisterComponent.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
         RegisterCareerComponents();
         RegisterAdsComponents();
         RegisterAnalyticsComponents();
+        RegisterEffectsComponents();
         // The start-up screens and the ad layer are peers; the app connects them.
         StartupAds::showBanner = [](int sceneIndex) {
             if (auto* ads = TarnwickStudio::TarnwickAds::Instance) ads->ShowBanner(sceneIndex);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/CoreComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -18,6 +19,7 @@ void RegisterPlatformComponents() {
         RegisterPhysicsComponents();
         RegisterRenderComponents();
         RegisterAudioComponents();
+        RegisterAnimationComponents();
         ui::RegisterUIComponents();
     });
 }

@@ -29,6 +29,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputUISource.h"
 #include "platform/ui/RectTransform.h"
@@ -199,15 +200,25 @@ protected:
         EXPECT_NE(bike, nullptr);
         if (!bike) return {};
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        auto take = [&](const engine::Vector3& world) {
+            engine::Vector3 p = camera->WorldToScreenPoint(world);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        };
         for (engine::Renderer* r : bike->GetComponentsInChildren<engine::Renderer>()) {
             if (!r->enabled()) continue;
+            // The rider's bounds are widened for any pose; its posed vertices
+            // say where it really is.
+            if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r)) {
+                for (const engine::Vector3& v : skinned->BakeWorldVertices())
+                    take(v);
+                continue;
+            }
             engine::Bounds b = r->bounds();
             for (int k = 0; k < 8; ++k) {
                 engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
                                        k & 4 ? b.max().z : b.min().z);
-                engine::Vector3 p = camera->WorldToScreenPoint(corner);
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                take(corner);
             }
         }
         return Rect::MinMaxRect(x0, y0, x1, y1);

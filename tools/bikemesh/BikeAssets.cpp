@@ -6,6 +6,8 @@
 #include "BikeTemplate.h"
 #include "CarDesign.h"
 #include "CarTemplate.h"
+#include "EffectAssets.h"
+#include "RiderAssets.h"
 
 namespace leanline::bikemesh {
 
@@ -33,6 +35,10 @@ std::vector<BikeAssetFile> BuildBikeAssets() {
         files.push_back({prefabs / (name + ".json"),
                          BuildCarTemplate(car, CarTuning::Coupe(), player).ToJson() + "\n"});
     }
+    for (BikeAssetFile& file : BuildRiderAssets())
+        files.push_back(std::move(file));
+    for (BikeAssetFile& file : BuildEffectAssets())
+        files.push_back(std::move(file));
     files.push_back({prefabs / "SkidSmoke.json", BuildSkidParticle(false).ToJson() + "\n"});
     files.push_back({prefabs / "SkidDust.json", BuildSkidParticle(true).ToJson() + "\n"});
     files.push_back({prefabs / "TrackSurfaces.json", BuildTrackSurfaces().ToJson() + "\n"});

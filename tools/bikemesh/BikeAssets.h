@@ -14,8 +14,9 @@ struct BikeAssetFile {
 
 // Every file of the motorbikes, in the order they are written: per bike its part
 // meshes (meshes/<Bike>-<Part>.json) and its player and opponent templates
-// (prefabs/<Bike>_Player.json, prefabs/<Bike>_Opponent.json), then the skid
-// particles and the track surfaces. The same code always gives the same bytes.
+// (prefabs/<Bike>_Player.json, prefabs/<Bike>_Opponent.json), then the rider's
+// files (RiderAssets.h), the skid particles and the track surfaces. The same code always gives the
+// same bytes.
 std::vector<BikeAssetFile> BuildBikeAssets();
 
 }

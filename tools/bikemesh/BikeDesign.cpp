@@ -74,7 +74,6 @@ namespace {
 const Color kDark(0.08f, 0.08f, 0.09f, 1);
 const Color kGrey(0.25f, 0.25f, 0.27f, 1);
 const Color kMetal(0.72f, 0.72f, 0.74f, 1);
-const Color kSuit(0.12f, 0.12f, 0.16f, 1);
 const Color kRed(0.9f, 0.05f, 0.05f, 1);
 
 // A wedge between two cross-sections at z0 and z1: half widths, bottoms and tops.
@@ -94,7 +93,6 @@ std::map<std::string, PartMesh> BuildBikeMeshes(const BikeDesign& d) {
     PartMesh& paint = parts[d.name + "-Paint"];
     PartMesh& dark = parts[d.name + "-Dark"];
     PartMesh& metal = parts[d.name + "-Metal"];
-    PartMesh& rider = parts[d.name + "-Rider"];
 
     // Tank: a rounded lump ahead of the seat.
     const float tankTop = d.tankHeight;
@@ -164,30 +162,6 @@ std::map<std::string, PartMesh> BuildBikeMeshes(const BikeDesign& d) {
     // Headlight.
     metal.AddEllipsoid({0, headY - 0.14f, noseZ}, {0.08f, 0.06f, 0.03f}, 12,
                        Color(1.0f, 0.97f, 0.85f, 1));
-
-    // Rider: hips on the seat, leaning toward the bars (upright on the tourer).
-    const float hipZ = d.touring ? -0.30f : -0.28f;
-    const Vector3 hip(0, seatY + 0.12f, hipZ);
-    const Vector3 shoulder(0, seatY + (d.touring ? 0.62f : 0.45f),
-                           hipZ + (d.touring ? 0.12f : 0.42f));
-    rider.AddBeam(hip, shoulder, 0.36f, 0.22f, kSuit);
-    // The helmet in the bike's colours.
-    paint.AddEllipsoid(shoulder + Vector3(0, 0.17f, d.touring ? 0.02f : 0.10f),
-                       {0.13f, 0.14f, 0.15f}, 14, d.paint);
-    const Vector3 grip(0.30f, headY + 0.02f, headZ - 0.02f);
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3 sh(side * 0.18f, shoulder.y - 0.04f, shoulder.z);
-        const Vector3 hand(side * grip.x, grip.y, grip.z);
-        const Vector3 elbow = (sh + hand) * 0.5f + Vector3(side * 0.05f, -0.05f, 0);
-        rider.AddBeam(sh, elbow, 0.09f, 0.09f, kSuit);
-        paint.AddBeam(elbow, hand, 0.08f, 0.08f, d.paint);
-        const Vector3 h(side * 0.12f, hip.y, hip.z);
-        const Vector3 knee(side * 0.20f, seatY - 0.02f, hipZ + 0.40f);
-        const Vector3 foot(side * 0.17f, 0.36f, hipZ + (d.touring ? 0.30f : 0.05f));
-        rider.AddBeam(h, knee, 0.15f, 0.15f, kSuit);
-        rider.AddBeam(knee, foot, 0.12f, 0.12f, kSuit);
-        rider.AddBox(foot + Vector3(0, -0.03f, 0.06f), {0.09f, 0.08f, 0.22f}, kDark);
-    }
 
     // Wheel: tyre ring and a five-spoke rim, centred on the axle.
     PartMesh& tyre = parts[d.name + "-Tyre"];

@@ -33,7 +33,7 @@ struct BikeDesign {
 };
 
 // Every mesh of a bike by file name: "<name>-Paint", "-Dark", "-Metal",
-// "-Rider", "-Tyre", "-Rim", "-Handlebars", "-BrakeLight". Body parts are in
+// "-Tyre", "-Rim", "-Handlebars", "-BrakeLight". Body parts are in
 // the bike's frame; the tyre and rim are centred on their axle (axis X);
 // handlebars are centred on the steering head; the brake light on its lamp.
 std::map<std::string, PartMesh> BuildBikeMeshes(const BikeDesign& design);

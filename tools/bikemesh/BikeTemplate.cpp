@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "RiderRig.h"
 #include "TemplateNodes.h"
 
 namespace leanline::bikemesh {
@@ -276,7 +277,6 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     chassis.children.push_back(MeshNode("Paint", b + "-Paint", b + "Paint").ToData());
     chassis.children.push_back(MeshNode("Dark Parts", b + "-Dark", "BikeDark").ToData());
     chassis.children.push_back(MeshNode("Metal Parts", b + "-Metal", "BikeMetal").ToData());
-    chassis.children.push_back(MeshNode("Rider", b + "-Rider", "BikeRider").ToData());
     for (auto [name, z] :
          {std::pair{"Front Wheel", d.frontAxleZ()}, std::pair{"Rear Wheel", d.rearAxleZ()}}) {
         Node wheel{name, Vector3(0, r, z), {}, {}, {}};
@@ -284,9 +284,10 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         wheel.children.push_back(MeshNode("Rim", b + "-Rim", "BikeMetal").ToData());
         chassis.children.push_back(wheel.ToData());
     }
-    chassis.children.push_back(MeshNode("Handlebars", b + "-Handlebars", "BikeMetal",
-                                        Vector3(0, d.steeringHeadY, d.steeringHeadZ))
-                                   .ToData());
+    Node handlebars = MeshNode("Handlebars", b + "-Handlebars", "BikeMetal",
+                               Vector3(0, d.steeringHeadY, d.steeringHeadZ));
+    handlebars.children = BuildGripNodes(d);
+    chassis.children.push_back(handlebars.ToData());
     Node lights{"Brake Lights",
                 Vector3(0, d.seatHeight + (d.touring ? 0.12f : 0.06f), d.rearAxleZ() - 0.10f),
                 {},
@@ -318,6 +319,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     Node seat{"Camera Seat", Vector3(0, eyeY, eyeZ), {}, {}, {}};
     seat.components.push_back(Component("ChildCameraPosition", {{"mode", "FirstPerson"}}));
     chassis.children.push_back(seat.ToData());
+    for (DataValue& node : BuildRiderChassisNodes(d, root.name + "/Chassis", player))
+        chassis.children.push_back(std::move(node));
     root.children.push_back(chassis.ToData());
 
     auto sound = [](const std::string& name, const Vector3& at, float volume) {

@@ -40,6 +40,83 @@ bool ReadFloats(const DataValue& file, const char* key, std::size_t stride, std:
     return true;
 }
 
+// Index lists that must name vertices below `count`.
+bool ReadIndices(const DataValue& list, std::size_t count, const std::string& what,
+                 std::vector<int>& out, std::string* error) {
+    if (!list.isArray()) {
+        if (error) *error = what + " is not an array";
+        return false;
+    }
+    for (const DataValue& v : list.AsArray()) {
+        const double d = v.isNumber() ? v.AsNumber() : -1.0;
+        if (d != std::floor(d) || d < 0 || d >= static_cast<double>(count)) {
+            if (error) *error = what + " refers to an entry that does not exist";
+            return false;
+        }
+        out.push_back(static_cast<int>(d));
+    }
+    return true;
+}
+
+// The optional submeshes and skin of a drawn mesh.
+bool ReadSkin(const DataValue& file, std::size_t count, MeshFile& mesh, std::string* error) {
+    if (const DataValue* subs = file.Find("submeshes"); subs && !subs->isNull()) {
+        if (!subs->isArray()) {
+            if (error) *error = "\"submeshes\" is not an array";
+            return false;
+        }
+        for (const DataValue& s : subs->AsArray()) {
+            mesh.submeshes.emplace_back();
+            if (!ReadIndices(s, count, "a submesh", mesh.submeshes.back(), error)) return false;
+            if (mesh.submeshes.back().size() % 3 != 0) {
+                if (error) *error = "a submesh does not hold whole triangles";
+                return false;
+            }
+        }
+    }
+    if (const DataValue* bones = file.Find("bones"); bones && !bones->isNull()) {
+        if (!bones->isArray()) {
+            if (error) *error = "\"bones\" is not an array";
+            return false;
+        }
+        for (const DataValue& b : bones->AsArray()) {
+            if (!b.isString()) {
+                if (error) *error = "\"bones\" holds a value that is not a name";
+                return false;
+            }
+            mesh.bones.push_back(b.AsString());
+        }
+    }
+    std::vector<float> weights;
+    if (!ReadFloats(file, "bindposes", 16, mesh.bindposes, error) ||
+        !ReadFloats(file, "boneWeights", 8, weights, error))
+        return false;
+    if (mesh.bindposes.size() != mesh.bones.size() * 16) {
+        if (error) *error = "\"bindposes\" does not have one matrix per bone";
+        return false;
+    }
+    if (weights.empty()) return true;
+    if (weights.size() != count * 8) {
+        if (error) *error = "\"boneWeights\" does not have one entry per vertex";
+        return false;
+    }
+    for (std::size_t v = 0; v < count; ++v) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float index = weights[v * 8 + k], weight = weights[v * 8 + 4 + k];
+            if (index != std::floor(index) || index < 0 ||
+                index >= static_cast<float>(mesh.bones.size()) || weight < 0) {
+                if (error)
+                    *error = "\"boneWeights\" entry " + std::to_string(v) +
+                             " names a bone that does not exist or weighs less than 0";
+                return false;
+            }
+            mesh.boneIndices.push_back(static_cast<int>(index));
+            mesh.boneWeights.push_back(weight);
+        }
+    }
+    return true;
+}
+
 // The lists of a mesh file, in the order of kKeys.
 constexpr std::array<const char*, 5> kKeys = {"vertices", "normals", "uvs", "colors", "triangles"};
 constexpr std::array<std::size_t, 5> kStrides = {3, 3, 2, 4, 3};
@@ -152,15 +229,9 @@ private:
 };
 
 // The five lists by the general reader; false with the error.
-bool ReadLists(std::string_view json, Lists& lists, std::string* error) {
-    std::string parseError;
-    std::optional<DataValue> file = DataValue::Parse(json, &parseError);
-    if (!file || !file->isObject()) {
-        if (error) *error = file ? "not a JSON object" : "not a JSON object (" + parseError + ")";
-        return false;
-    }
+bool ReadLists(const DataValue& file, Lists& lists, std::string* error) {
     for (std::size_t i = 0; i < kKeys.size(); ++i)
-        if (!ReadFloats(*file, kKeys[i], kStrides[i], lists[i], error)) return false;
+        if (!ReadFloats(file, kKeys[i], kStrides[i], lists[i], error)) return false;
     return true;
 }
 
@@ -171,10 +242,17 @@ std::optional<MeshFile> MeshFile::Parse(std::string_view json, std::string* erro
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    // The quick reader takes only the five plain lists; a file with anything
+    // more (submeshes, a skin) or anything unusual goes to the general reader.
     Lists lists;
+    std::optional<DataValue> file;
     if (!QuickReader(json).Read(lists)) {
         lists = Lists{};
-        if (!ReadLists(json, lists, error)) return std::nullopt;
+        std::string parseError;
+        file = DataValue::Parse(json, &parseError);
+        if (!file || !file->isObject())
+            return fail(file ? "not a JSON object" : "not a JSON object (" + parseError + ")");
+        if (!ReadLists(*file, lists, error)) return std::nullopt;
     }
     auto& [v, n, uv, c, t] = lists;
     if (v.empty()) return fail("\"vertices\" is missing or empty");
@@ -202,6 +280,7 @@ std::optional<MeshFile> MeshFile::Parse(std::string_view json, std::string* erro
     mesh.uvs.reserve(uv.size() / 2);
     for (std::size_t i = 0; i + 1 < uv.size(); i += 2)
         mesh.uvs.emplace_back(uv[i], uv[i + 1]);
+    if (file && !ReadSkin(*file, count, mesh, error)) return std::nullopt;
     mesh.colors.reserve(c.size() / 4);
     for (std::size_t i = 0; i + 3 < c.size(); i += 4)
         mesh.colors.emplace_back(c[i], c[i + 1], c[i + 2], c[i + 3]);

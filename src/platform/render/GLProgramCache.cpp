@@ -53,7 +53,8 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
                                                         {kError, "ERROR"},
                                                         {kDepthOnly, "DEPTH_ONLY"},
                                                         {kInstanced, "INSTANCED"},
-                                                        {kUI, "UI"}};
+                                                        {kUI, "UI"},
+                                                        {kSkinned, "SKINNED"}};
     for (const auto& [bit, name] : defines)
         if (bits & bit) header += std::string("#define ") + name + "\n";
     std::string error;
@@ -114,6 +115,7 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
     p.hasTex = u("uHasTex");
     p.screen = u("uScreen");
     p.isFont = u("uIsFont");
+    p.bones = u("uBones");
     UseProgram(p.id);
     // Fixed texture units: main 0, shadow map 1, reflection 2.
     if (p.mainTex >= 0) Uniform1i(p.mainTex, 0);

@@ -12,14 +12,16 @@ namespace engine {
 namespace gl {
 
 // Vertex attribute slots shared by every program (the shaders' layout locations).
-// kInstance takes four locations: one object-to-world matrix per instance.
+// kInstance takes four locations (5 to 8): one object-to-world matrix per instance.
 enum Attribute : GLuint {
     kPosition = 0,
     kNormal = 1,
     kTangent = 2,
     kColor = 3,
     kUV = 4,
-    kInstance = 5
+    kInstance = 5,
+    kBoneIndex = 9,
+    kBoneWeight = 10
 };
 
 // Program switches beyond the shader's own features; each set of them is one
@@ -40,6 +42,7 @@ enum VariantBits : unsigned {
     kDepthOnly = 1u << 12,
     kUI = 1u << 13,
     kInstanced = 1u << 14,
+    kSkinned = 1u << 15,
 };
 
 }
@@ -52,7 +55,7 @@ struct GLProgram {
               shadowStrength = -1, shadowBias = -1, shadowTexel = -1, fogColor = -1, fogParams = -1,
               reflTex = -1, reflStrength = -1, projector = -1, sky = -1, horizon = -1, ground = -1,
               hasTex = -1, screen = -1, isFont = -1, lightCount = -1, lightPos = -1,
-              lightColor = -1, lightDir = -1;
+              lightColor = -1, lightDir = -1, bones = -1;
 };
 
 // Compiles, links and keeps one program per variant set, built on first use

@@ -68,9 +68,10 @@ GLMesh* GLResources::Upload(const Mesh& mesh) {
         return nullptr;
     }
     const bool hasN = mesh.normals().size() == n, hasT = mesh.tangents().size() == n,
-               hasC = mesh.colors32().size() == n, hasUV = mesh.uv().size() == n;
+               hasC = mesh.colors32().size() == n, hasUV = mesh.uv().size() == n,
+               hasSkin = mesh.isSkinned();
     size_t bytes = n * 12 + (hasN ? n * 12 : 0) + (hasT ? n * 16 : 0) + (hasC ? n * 4 : 0) +
-                   (hasUV ? n * 8 : 0);
+                   (hasUV ? n * 8 : 0) + (hasSkin ? n * 32 : 0);
     GLenum usage = mesh.isDynamic() ? DYNAMIC_DRAW : STATIC_DRAW;
     BindVertexArray(gm->vao);
     BindBuffer(ARRAY_BUFFER, gm->vbo);
@@ -105,6 +106,20 @@ GLMesh* GLResources::Upload(const Mesh& mesh) {
         put(kUV, mesh.uv().data(), n * 8, 2, FLOAT, false);
     else
         DisableVertexAttribArray(kUV);
+    if (hasSkin) {
+        // Bone indices as floats (exact below 2^24), then the weights.
+        std::vector<float> indices(n * 4), weights(n * 4);
+        for (size_t v = 0; v < n; ++v)
+            for (size_t k = 0; k < 4; ++k) {
+                indices[v * 4 + k] = static_cast<float>(mesh.boneWeights()[v].boneIndex[k]);
+                weights[v * 4 + k] = mesh.boneWeights()[v].weight[k];
+            }
+        put(kBoneIndex, indices.data(), n * 16, 4, FLOAT, false);
+        put(kBoneWeight, weights.data(), n * 16, 4, FLOAT, false);
+    } else {
+        DisableVertexAttribArray(kBoneIndex);
+        DisableVertexAttribArray(kBoneWeight);
+    }
 
     std::vector<std::uint32_t> indices;
     gm->submeshes.clear();

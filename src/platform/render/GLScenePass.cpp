@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Skinning.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -136,6 +137,13 @@ void GLScenePass::EnsureShadowMap(int size) {
     BindFramebuffer(FRAMEBUFFER, 0);
 }
 
+void GLScenePass::SetBones(const GLProgram& p, const DrawItem& item) {
+    static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "bone matrices are uploaded as floats");
+    if (p.bones < 0 || !item.skin || item.skin->empty()) return;
+    const auto count = std::min<size_t>(item.skin->size(), Skinning::kMaxBones);
+    UniformMatrix4fv(p.bones, static_cast<GLsizei>(count), FALSE_, item.skin->front().data());
+}
+
 void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
     if (submesh < 0 || submesh >= static_cast<int>(gm.submeshes.size())) return;
     auto [first, count] = gm.submeshes[static_cast<size_t>(submesh)];
@@ -200,7 +208,8 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
     GLProgram* p = nullptr;
     unsigned current = ~0u;
     for (const DrawItem& item : pass.shadowCasters) {
-        const unsigned bits = kDepthOnly | (item.instances ? kInstanced : 0u);
+        const unsigned bits =
+            kDepthOnly | (item.instances ? kInstanced : 0u) | (item.skin ? kSkinned : 0u);
         if (bits != current) {
             current = bits;
             p = programs_.Get(bits);
@@ -216,6 +225,7 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
             continue;
         }
         UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+        SetBones(*p, item);
         DrawSubmesh(*gm, item.submesh);
     }
     Disable(POLYGON_OFFSET_FILL);
@@ -239,6 +249,7 @@ unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
     if (f.font) bits |= kFont;
     if (f.tintColor) bits |= kTint;
     if (item.instances) bits |= kInstanced;
+    if (item.skin) bits |= kSkinned;
     return bits;
 }
 
@@ -345,6 +356,7 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
         if (!gm) continue;
         ApplyState(f, item.mirrored, pass.invertCulling);
         UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
+        SetBones(*p, item);
         if (p->normalMat >= 0)
             UniformMatrix4fv(p->normalMat, 1, FALSE_, NormalMatrix(item.model).data());
         Color c = f.tintColor ? m->GetColor("_TintColor") : m->GetColor("_Color");

@@ -36,6 +36,8 @@ private:
     void DrawSubmesh(GLMesh& gm, int submesh);
     // An item's mesh part once per instance matrix, in one draw.
     void DrawInstanced(GLMesh& gm, const DrawItem& item);
+    // The skinned item's bone matrices, when the program skins.
+    static void SetBones(const GLProgram& p, const DrawItem& item);
     void RenderShadowMap(const RenderPassDesc& pass);
     static unsigned VariantFor(const ShaderFeatures& f, const DrawItem& item,
                                const RenderPassDesc& pass);

@@ -297,6 +297,7 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             item.receiveShadows = r.receiveShadows;
             item.mirrored = mirrored;
             item.instances = r.instances(&item.instancesVersion);
+            if (mesh->isSkinned()) item.skin = r.skinMatrices();
             if (m->isTransparent()) {
                 if (transparentOut) transparentOut->push_back(item);
             } else {
@@ -424,6 +425,8 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             const DrawItem& item = pass.opaque[i];
             if (p->ignoreLayers & (1u << (item.layer & 31))) continue;
             if (!item.material->shader()->features().depthWrite) continue;
+            // Projectors draw their receivers rigidly: characters take no decals.
+            if (item.skin) continue;
             if (pf.Intersects(item.bounds)) draw.receivers.push_back(static_cast<int>(i));
         }
         if (!draw.receivers.empty()) pass.projectors.push_back(std::move(draw));

@@ -37,6 +37,9 @@ struct DrawItem {
     // instead of once at `model`; `instancesVersion` changes with the list.
     const std::vector<Matrix4x4>* instances = nullptr;
     std::uint64_t instancesVersion = 0;
+    // Skinned meshes: per bone, rest pose to current pose in model space
+    // (owned by the renderer, valid for this frame); null when rigid.
+    const std::vector<Matrix4x4>* skin = nullptr;
 };
 
 struct ProjectorDraw {

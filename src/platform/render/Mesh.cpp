@@ -22,6 +22,9 @@ Mesh::Mesh(const Mesh& other)
       tangents_(other.tangents_),
       colors_(other.colors_),
       uv_(other.uv_),
+      boneWeights_(other.boneWeights_),
+      bindposes_(other.bindposes_),
+      boneNames_(other.boneNames_),
       submeshes_(other.submeshes_),
       bounds_(other.bounds_),
       dynamic_(other.dynamic_),
@@ -115,6 +118,9 @@ void Mesh::Clear() {
     tangents_.clear();
     colors_.clear();
     uv_.clear();
+    boneWeights_.clear();
+    bindposes_.clear();
+    boneNames_.clear();
     submeshes_.assign(1, {});
     maxIndex_ = -1;
     bounds_ = {};
@@ -183,10 +189,43 @@ void Mesh::RecalculateBounds() {
     bounds_.SetMinMax(lo, hi);
 }
 
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    Replace(boneWeights_, std::move(weights));
+}
+
+void Mesh::SetBindposes(std::vector<Matrix4x4> bindposes, std::vector<std::string> names) {
+    names.resize(bindposes.size());
+    bindposes_ = std::move(bindposes);
+    boneNames_ = std::move(names);
+    Changed();
+}
+
 std::shared_ptr<Mesh> Mesh::FromFile(MeshFile file) {
     auto mesh = std::make_shared<Mesh>();
     mesh->SetVertices(std::move(file.vertices));
-    mesh->SetTriangles(std::move(file.triangles));
+    if (file.submeshes.empty()) {
+        mesh->SetTriangles(std::move(file.triangles));
+    } else {
+        mesh->SetSubMeshCount(static_cast<int>(file.submeshes.size()));
+        for (size_t s = 0; s < file.submeshes.size(); ++s)
+            mesh->SetTriangles(std::move(file.submeshes[s]), static_cast<int>(s));
+    }
+    if (!file.bones.empty()) {
+        std::vector<Matrix4x4> bindposes(file.bones.size());
+        for (size_t b = 0; b < bindposes.size(); ++b)
+            for (int i = 0; i < 16; ++i)
+                bindposes[b][i] = file.bindposes[b * 16 + static_cast<size_t>(i)];
+        mesh->SetBindposes(std::move(bindposes), std::move(file.bones));
+    }
+    if (!file.boneWeights.empty()) {
+        std::vector<BoneWeight> weights(file.boneWeights.size() / 4);
+        for (size_t v = 0; v < weights.size(); ++v)
+            for (size_t k = 0; k < 4; ++k) {
+                weights[v].boneIndex[k] = file.boneIndices[v * 4 + k];
+                weights[v].weight[k] = file.boneWeights[v * 4 + k];
+            }
+        mesh->SetBoneWeights(std::move(weights));
+    }
     if (!file.uvs.empty()) mesh->SetUVs(std::move(file.uvs));
     if (!file.colors.empty()) mesh->SetColors(file.colors);
     if (!file.normals.empty())

@@ -10,9 +10,11 @@
 #include "platform/data/MeshFile.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
+#include "platform/render/BoneWeight.h"
 #include "platform/render/GpuResource.h"
 
 namespace engine {
@@ -39,6 +41,16 @@ public:
     std::vector<Color> colors() const;
     const std::vector<Vector2>& uv() const { return uv_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Skin: per vertex the bones that move it, per bone its bind pose (bone
+    // space from mesh space at rest) and name. Empty for rigid meshes.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+    const std::vector<std::string>& boneNames() const { return boneNames_; }
+    bool isSkinned() const {
+        return !bindposes_.empty() && boneWeights_.size() == vertices_.size();
+    }
+    void SetBoneWeights(std::vector<BoneWeight> weights);
+    void SetBindposes(std::vector<Matrix4x4> bindposes, std::vector<std::string> names);
 
     void SetVertices(std::vector<Vector3> vertices);
     void SetNormals(std::vector<Vector3> normals);
@@ -106,6 +118,9 @@ private:
     std::vector<Vector4> tangents_;
     std::vector<Color32> colors_;
     std::vector<Vector2> uv_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindposes_;
+    std::vector<std::string> boneNames_;
     std::vector<std::vector<int>> submeshes_;
     Bounds bounds_;
     bool dynamic_ = false;

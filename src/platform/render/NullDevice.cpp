@@ -1,6 +1,7 @@
 #include "platform/render/NullDevice.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/Skinning.h"
 #include "platform/render/UIDrawList.h"
 
 namespace engine {
@@ -25,6 +26,15 @@ void NullDevice::DrawPass(const RenderPassDesc& pass) {
 void NullDevice::DrawUI(const UIDrawList& list) {
     uiCommands += static_cast<int>(list.commands.size());
     stats_.drawCalls += static_cast<int>(list.commands.size());
+}
+
+std::vector<Vector3> NullDevice::DrawnVertices(const DrawItem& item) {
+    if (!item.mesh) return {};
+    std::vector<Vector3> out =
+        item.skin ? Skinning::SkinVertices(*item.mesh, *item.skin) : item.mesh->vertices();
+    for (Vector3& v : out)
+        v = item.model.MultiplyPoint3x4(v);
+    return out;
 }
 
 }

@@ -32,6 +32,10 @@ public:
     bool ReadTexture(const RenderTexture&, Image&) override { return false; }
     void Present() override {}
 
+    // World positions of an item's vertices as drawn: skinned on the CPU the
+    // way the GL backend skins them on the GPU.
+    static std::vector<Vector3> DrawnVertices(const DrawItem& item);
+
     std::vector<PassRecord> passes;
     int uiCommands = 0;
 };

@@ -58,6 +58,9 @@ public:
         (void)version;
         return nullptr;
     }
+    // Skinning matrices of the pose just prepared (one per bone of the mesh,
+    // renderer space); null for rigid renderers.
+    virtual const std::vector<Matrix4x4>* skinMatrices() const { return nullptr; }
     // Called by the drawing pass when a camera draws this renderer.
     void MarkVisible(int frame) { visibleFrame_ = frame; }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Texture2D.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -113,6 +114,21 @@ Texture2D* Texture2D::blackTexture() {
         return t;
     }();
     return black;
+}
+
+std::string Texture2D::EncodeToPNG(const Image& image) {
+    std::string out;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return out;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
+        out.clear();
+    return out;
 }
 
 }

@@ -33,6 +33,9 @@ public:
 
     // Asset loader: assets/textures/NAME.png.
     static std::shared_ptr<Texture2D> Load(std::string_view name, std::string* error);
+    // PNG bytes of an image (rows from the top); the content tools write
+    // textures with it. Empty when the image is empty.
+    static std::string EncodeToPNG(const Image& image);
     // Shared 4x4 textures used when a material has none.
     static Texture2D* whiteTexture();
     static Texture2D* blackTexture();

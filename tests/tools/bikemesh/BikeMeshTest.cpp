@@ -4,6 +4,8 @@
 
 #include "bikemesh/BikeDesign.h"
 #include "bikemesh/BikeTemplate.h"
+#include "bikemesh/RiderRig.h"
+#include "platform/data/MeshFile.h"
 
 namespace leanline::bikemesh {
 namespace {
@@ -13,7 +15,7 @@ using engine::Vector3;
 TEST(BikeMeshTest, EveryPartIsAValidOutwardFacingMesh) {
     for (const BikeDesign& design : {BikeDesign::Sport(), BikeDesign::Tourer()}) {
         const auto parts = BuildBikeMeshes(design);
-        EXPECT_EQ(parts.size(), 8u);
+        EXPECT_EQ(parts.size(), 7u);  // the rider is a mesh of its own (RiderRig)
         for (const auto& [name, mesh] : parts) {
             ASSERT_GT(mesh.triangleCount(), 0) << name;
             EXPECT_EQ(mesh.normals.size(), mesh.vertices.size());
@@ -48,10 +50,21 @@ TEST(BikeMeshTest, TheBodyHasAMotorbikesProportions) {
     for (const BikeDesign& design : {BikeDesign::Sport(), BikeDesign::Tourer()}) {
         const auto parts = BuildBikeMeshes(design);
         Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-        for (const char* part : {"-Paint", "-Dark", "-Metal", "-Rider"}) {
+        for (const char* part : {"-Paint", "-Dark", "-Metal"}) {
             const PartMesh& m = parts.at(design.name + part);
             lo = Vector3::Min(lo, m.Min());
             hi = Vector3::Max(hi, m.Max());
+        }
+        // The rider on the seat, as the mesh stands at rest (its highest point
+        // is the helmet whatever the pose).
+        std::string error;
+        const auto rider = engine::MeshFile::Parse(RiderMeshJson(), &error);
+        ASSERT_TRUE(rider) << error;
+        for (const Vector3& v : rider->vertices) {
+            const Vector3 onBike = v + PlaceRider(design).seat;
+            if (onBike.y < 0.5f) continue;  // the legs hang down only at rest
+            lo = Vector3::Min(lo, onBike);
+            hi = Vector3::Max(hi, onBike);
         }
         const Vector3 size = hi - lo;
         EXPECT_GT(size.z, design.wheelbase);  // long

@@ -6,6 +6,12 @@ layout(location = 4) in vec2 aUV;
 #ifdef INSTANCED
 layout(location = 5) in mat4 aInstance;
 #endif
+#ifdef SKINNED
+layout(location = 9) in vec4 aBoneIndex;
+layout(location = 10) in vec4 aBoneWeight;
+// Per bone: the mesh at rest to the bone's current pose, in model space.
+uniform mat4 uBones[32];
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uView;
@@ -41,7 +47,21 @@ void main() {
     mat4 model = uModel;
     mat3 normalMat = mat3(uNormalMat);
 #endif
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 localNormal = aNormal;
+#ifdef SKINNED
+    // Linear blend of up to four bones, weights normalised.
+    float total = dot(aBoneWeight, vec4(1.0));
+    mat4 skin = mat4(1.0);
+    if (total > 0.0) {
+        skin = (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w) /
+               total;
+    }
+    local = skin * local;
+    localNormal = mat3(skin) * aNormal;
+#endif
+    vec4 world = model * local;
 #ifdef SKYBOX
     world = vec4(aPosition, 1.0);
     vec4 clip = uViewProj * vec4(aPosition, 0.0);
@@ -50,7 +70,7 @@ void main() {
     gl_Position = uViewProj * world;
 #endif
     vWorld = world.xyz;
-    vNormal = normalize(normalMat * aNormal);
+    vNormal = normalize(normalMat * localNormal);
     vColor = aColor;
     vUV = aUV * uMainST.xy + uMainST.zw;
     vClip = gl_Position;
