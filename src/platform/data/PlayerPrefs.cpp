@@ -232,6 +232,10 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         return false;
     }
     std::filesystem::path path = dataFolder / kFileName;
+    // Saves cut short by a crash or kill leave their temporary file behind.
+    if (int removed = RemoveLeftoverTemporaryFiles(path); removed > 0)
+        Debug::Log("PlayerPrefs: removed " + std::to_string(removed) +
+                   " unfinished save(s) of an earlier run");
     if (!std::filesystem::exists(path, ec)) {
         state.file = path;
         return true;
