@@ -1,6 +1,8 @@
 #include "race_ui/RaceUI.h"
 
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -226,13 +228,26 @@ void RaceUI::Update() {
     VehicleGUI();
 }
 
+namespace {
+// A count-down clock passes zero in the frame it runs out; the lap clock then
+// reads zero rather than a negative time.
+std::string LapClockText(const Statistics& racer) {
+    return racer.lapTimeCounter < 0.0f ? RaceManager::FormatTime(0.0f) : racer.currentLapTime;
+}
+}
+
 std::string RaceUI::GetPrevLapTime() const {
     if (!player || player->prevLapTime.empty()) return "Last --:--:--";
     return "Last " + player->prevLapTime;
 }
 
 std::string RaceUI::GetBestLapTime() const {
-    std::string key = "BestTime" + engine::SceneManager::GetActiveScene().name;
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    std::string key = "BestTime" + scene;
+    // Earlier builds stored the time left of count-down races as the best lap;
+    // such a record (zero or negative) is no lap time and is not shown.
+    std::optional<float> seconds = engine::PlayerPrefs::TryGetFloat("BestTimeFloat" + scene);
+    if (seconds && !(*seconds > 0.0f && std::isfinite(*seconds))) return "Best --:--:--";
     if (engine::PlayerPrefs::HasKey(key)) return "Best " + engine::PlayerPrefs::GetString(key);
     return "Best --:--:--";
 }
@@ -248,7 +263,7 @@ void RaceUI::UpdateUI() {
         case RaceType::TimeTrial:
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, "Lap " + std::to_string(p.lap));
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -257,7 +272,7 @@ void RaceUI::UpdateUI() {
             size_t all = p.checkpoints.size() * static_cast<size_t>(std::max(race->totalLaps, 0));
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, "CP " + std::to_string(p.checkpoint) + "/" + std::to_string(all));
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, "");
             SetText(racingUI.previousLapTime, "");
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -274,7 +289,7 @@ void RaceUI::UpdateUI() {
         case RaceType::Drift:
             SetText(racingUI.rank, "");
             SetText(racingUI.lap, "Lap " + laps);
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -292,7 +307,7 @@ void RaceUI::UpdateUI() {
         default:
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, laps);
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -325,8 +340,10 @@ void RaceUI::VehicleGUI() {
     if (!player) return;
     auto* bike = player->GetComponent<Motorbike_Controller>();
     if (!bike) return;
-    const std::string speed = fmt::format("{}{}", static_cast<long long>(bike->currentSpeed),
-                                          engine::EnumName(bike->_speedUnit));
+    // Whole units, saturating; a speed that is not a number shows as 0.
+    const float shown = std::isfinite(bike->currentSpeed) ? std::trunc(bike->currentSpeed) : 0.0f;
+    const std::string speed =
+        fmt::format("{}{}", engine::Mathf::ToInt(shown), engine::EnumName(bike->_speedUnit));
     const std::string gear = std::to_string(bike->currentGear);
     SetText(vehicleUI.currentSpeed, speed);
     SetText(vehicleUI.currentGear, gear);
