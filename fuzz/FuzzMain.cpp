@@ -5,6 +5,13 @@
 
 #include "FuzzTargets.h"
 
+#ifdef LEANLINE_FUZZ_COMPILE_STB_IMAGE
+// The system's image decoder is a prebuilt library without coverage; compiled in
+// here (the program's own definitions win over the library's) the fuzzer sees it.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#endif
+
 namespace {
 leanline::fuzz::Entry entry = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +58,12 @@ struct Scratch {
         root.clear();
         if (!realAssets.empty()) engine::Application::SetAssetsPath(realAssets);
     }
-    ~Scratch() { Clear(); }
 };
 
+// Never destroyed by itself: the engine must not outlive the engine's own statics.
 Scratch& State() {
-    static Scratch scratch;
-    return scratch;
+    static Scratch* scratch = new Scratch;
+    return *scratch;
 }
 
 std::string_view Text(const std::uint8_t* data, std::size_t size) {
@@ -235,12 +236,15 @@ void SetUp() {
     engine::Debug::SetEchoToStderr(false);
     const fs::path real = engine::Application::assetsPath();
     s.realAssets = real;
-    std::string pattern = (fs::temp_directory_path() / "leanline-fuzz-XXXXXX").string();
+    // In memory where the system offers it: the preferences target saves every run.
+    std::error_code ec;
+    const fs::path temp =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (temp / "leanline-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     s.root = pattern;
     s.assets = s.root / "assets";
     s.data = s.root / "data";
-    std::error_code ec;
     for (const char* folder : {"prefabs", "physics_materials", "scenes"})
         LinkFolderFiles(real / folder, s.assets / folder);
     fs::create_directories(s.assets / "resources", ec);
@@ -253,6 +257,11 @@ void SetUp() {
     engine::RegisterPlatformComponents();
     RegisterGameComponents();
     s.engine = std::make_unique<engine::Engine>();
+    // At exit the engine is left alone: statics it uses may be gone by then.
+    std::atexit([] {
+        (void)State().engine.release();
+        State().Clear();
+    });
 }
 
 }
