@@ -8,8 +8,12 @@
 #ifdef LEANLINE_FUZZ_COMPILE_STB_IMAGE
 // The system's image decoder is a prebuilt library without coverage; compiled in
 // here (the program's own definitions win over the library's) the fuzzer sees it.
+// It copies zero bytes to a null buffer for an empty first data chunk (harmless,
+// but a report of the non-null check); that one check is off for the decoder.
 #define STB_IMAGE_IMPLEMENTATION
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
 #include <stb_image.h>
+#pragma clang attribute pop
 #endif
 
 namespace {

@@ -72,7 +72,7 @@ Json ToJsonValue(const DataValue& v) {
 }
 }
 
-std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* error) {
+std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* error, int maxDepth) {
     if (json.size() > kMaxTextBytes) {
         if (error)
             *error = "the text is " + std::to_string(json.size()) + " bytes, more than the " +

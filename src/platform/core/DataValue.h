@@ -43,7 +43,9 @@ public:
 
     // Parses JSON text; on failure returns nullopt and a message with the position.
     // Texts over kMaxTextBytes or nested deeper than kMaxDepth are refused.
-    static std::optional<DataValue> Parse(std::string_view json, std::string* error);
+    // A reader may ask for a lower nesting limit.
+    static std::optional<DataValue> Parse(std::string_view json, std::string* error,
+                                          int maxDepth = kMaxDepth);
     // Reads a JSON file whose top level must be an object; on failure returns
     // nullopt and a message that names the file.
     static std::optional<DataValue> ReadObjectFile(const std::filesystem::path& file,

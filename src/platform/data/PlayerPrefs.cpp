@@ -248,7 +248,9 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     }
 
     std::string damage;
-    std::optional<DataValue> document = DataValue::Parse(*text, &damage);
+    // Entries nest three levels; the limit leaves room for newer builds' values while
+    // keeping the written-back file (indented per level) near the size it was read.
+    std::optional<DataValue> document = DataValue::Parse(*text, &damage, kMaxDepth);
     if (document && !document->isObject()) damage = "it does not hold one JSON object";
     if (!damage.empty()) {
         std::filesystem::path aside;

@@ -3,8 +3,34 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t ReadBigEndian(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// Every chunk of a PNG file must fit in the file: the decoder sizes its buffer
+// for the compressed data from the chunks' lengths before it reads them.
+bool ChunksFitInTheFile(std::span<const std::uint8_t> bytes) {
+    std::size_t pos = sizeof kPngSignature;
+    while (pos + 12 <= bytes.size()) {
+        const std::uint32_t length = ReadBigEndian(bytes.data() + pos);
+        const std::size_t left = bytes.size() - pos - 12;  // after length, type and checksum
+        if (length > left) return false;
+        if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + length;
+    }
+    return pos == bytes.size();
+}
+
+}
 
 bool ImageFile::Decode(std::span<const std::uint8_t> bytes, Image& out, std::string* error) {
     auto fail = [&](std::string why) {
@@ -13,6 +39,12 @@ bool ImageFile::Decode(std::span<const std::uint8_t> bytes, Image& out, std::str
     };
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return fail("no image data");
+    // The game's pictures are PNG files; other formats are not decoded at all.
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
+        return fail("not a readable image (not a PNG picture)");
+    if (!ChunksFitInTheFile(bytes))
+        return fail("not a readable image (the picture is cut off or damaged)");
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))

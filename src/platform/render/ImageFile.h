@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// Decodes picture files (PNG, and whatever else the image decoder reads) into RGBA
-// pixels. The size in the file's header is checked before anything is decoded, so
-// a small damaged file cannot ask for gigabytes.
+// Decodes PNG pictures into RGBA pixels. The size in the file's header and the
+// length of every chunk are checked before anything is decoded, so a small
+// damaged file cannot ask for gigabytes.
 struct ImageFile {
     static constexpr int kMaxSide = 8192;                                   // pixels
     static constexpr std::size_t kMaxDecodedBytes = std::size_t{64} << 20;  // RGBA bytes

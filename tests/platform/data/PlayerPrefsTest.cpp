@@ -380,7 +380,7 @@ std::string Nested(std::size_t depth) {
 TEST_F(PlayerPrefsTest, DeeplyNestedFileIsKeptAsideLikeAnyDamagedFile) {
     // An entry that parses but nests far deeper than any preference would: it
     // once overflowed the stack at start, or was written back many times larger.
-    for (std::size_t depth : {300u, 20000u, 100000u}) {
+    for (std::size_t depth : {40u, 20000u, 100000u}) {
         SCOPED_TRACE(depth);
         PlayerPrefs::Reset();
         log.Clear();
@@ -391,13 +391,21 @@ TEST_F(PlayerPrefsTest, DeeplyNestedFileIsKeptAsideLikeAnyDamagedFile) {
         EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
         EXPECT_FALSE(std::filesystem::exists(prefsFile()));
         ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
-        EXPECT_NE(log.lines()[0].text.find("nested deeper than 256 levels"), std::string::npos)
+        EXPECT_NE(log.lines()[0].text.find("nested deeper than 32 levels"), std::string::npos)
             << log.lines()[0].text;
     }
     EXPECT_EQ(DamagedCopies().size(), 3u);
+    // A newer build's entry of a few levels is kept and written back.
+    dir.Write(PlayerPrefs::kFileName,
+              "{\"Future\": {\"type\": \"grid\", \"value\": " + Nested(20) + "}}");
+    PlayerPrefs::Reset();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    EXPECT_EQ(DamagedCopies().size(), 3u);
     PlayerPrefs::SetInt("Currency", 7);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_LT(ReadWholeFile(prefsFile()).value_or("").size(), 100u);
+    const std::string text = ReadWholeFile(prefsFile()).value_or("");
+    EXPECT_NE(text.find("\"Future\""), std::string::npos) << text;
+    EXPECT_LT(text.size(), 4000u);
 }
 
 TEST_F(PlayerPrefsTest, SavesCutShortByAnEarlierRunAreRemovedAtOpen) {

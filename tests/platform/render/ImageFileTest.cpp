@@ -65,13 +65,33 @@ TEST(ImageFileTest, SizesBeyondTheLimitsAreRefusedBeforeDecoding) {
     }
 }
 
+TEST(ImageFileTest, ChunksLongerThanTheFileAreRefusedBeforeDecoding) {
+    // Found by fuzzing: a chunk claiming 2 GiB made the decoder reserve that much
+    // for the compressed data before reading any of it.
+    std::vector<std::uint8_t> png = EncodePng(4, 4);
+    const std::size_t idat = 8 + 25;  // after the signature and the header chunk
+    ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+    for (std::uint32_t length :
+         {0x7FFFFFFFu, 0xFFFFFFFFu, static_cast<std::uint32_t>(png.size())}) {
+        SCOPED_TRACE(length);
+        std::vector<std::uint8_t> damaged = png;
+        for (int k = 0; k < 4; ++k)
+            damaged[idat + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(length >> (24 - 8 * k));
+        Image image;
+        std::string error;
+        EXPECT_FALSE(ImageFile::Decode(damaged, image, &error));
+        EXPECT_EQ(error, "not a readable image (the picture is cut off or damaged)");
+    }
+}
+
 TEST(ImageFileTest, BytesThatAreNoPictureAreRefused) {
     Image image;
     std::string error;
     const std::string text = "not a picture";
     EXPECT_FALSE(ImageFile::Decode(
         {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, image, &error));
-    EXPECT_NE(error.find("not a readable image"), std::string::npos) << error;
+    EXPECT_EQ(error, "not a readable image (not a PNG picture)");
     EXPECT_FALSE(ImageFile::Decode({}, image, &error));
 }
 
