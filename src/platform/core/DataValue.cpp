@@ -82,10 +82,11 @@ std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* er
     // Values nested deeper than the limit are dropped while parsing (the reader
     // and the tree walks that follow recurse once per level) and the text is refused.
     bool tooDeep = false;
-    Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    Json::parser_callback_t limitDepth = [&tooDeep, maxDepth](int depth, Json::parse_event_t event,
+                                                              Json&) {
         if ((event == Json::parse_event_t::object_start ||
              event == Json::parse_event_t::array_start) &&
-            depth >= kMaxDepth) {
+            depth >= maxDepth) {
             tooDeep = true;
             return false;
         }
@@ -93,8 +94,7 @@ std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* er
     };
     Json parsed = Json::parse(json.begin(), json.end(), limitDepth, false, true);
     if (tooDeep) {
-        if (error)
-            *error = "values are nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        if (error) *error = "values are nested deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }
     if (parsed.is_discarded()) {
