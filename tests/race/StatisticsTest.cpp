@@ -7,6 +7,7 @@
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -212,6 +213,18 @@ TEST_F(StatisticsTest, BestLapTimesAreKeptPerSceneAndOnlyForThePlayer) {
     }
     EXPECT_EQ(engine::PlayerPrefs::TryGetFloat("BestTimeFloatHarbour"), 40.0f);
     EXPECT_FALSE(PlayerPrefs::HasKey("BestTimeFloat"));
+}
+
+TEST_F(StatisticsTest, ANewBestTimeIsOnDiskAtOnce) {
+    ASSERT_TRUE(PlayerPrefs::Open(world_.dataFolder()));
+    Statistics& s = *Begin();
+    s.lapTimeCounter = 52.5f;
+    s.NewLap();
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    const std::string text =
+        engine::ReadWholeFile(world_.dataFolder() / PlayerPrefs::kFileName).value_or("");
+    EXPECT_NE(text.find("\"BestTimeFloat" + scene + "\""), std::string::npos) << text;
+    PlayerPrefs::Reset();
 }
 
 TEST_F(StatisticsTest, OnlyLapsTimedUpwardsSetABestLap) {
