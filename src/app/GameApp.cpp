@@ -19,6 +19,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataFolderLock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/data/Engine.h"
@@ -50,13 +51,18 @@ struct TemporaryDataFolder {
     }
 };
 
-bool PrepareDataFolder(const std::string& dataDir) {
+bool PrepareDataFolder(const std::string& dataDir, std::unique_ptr<engine::DataFolderLock>& lock) {
     using engine::Application;
     if (!dataDir.empty()) Application::SetDataFolder(dataDir);
     std::string error;
     if (!Application::EnsureDataFolder(&error)) {
         std::fprintf(stderr, "leanline: cannot use the data folder %s: %s\n",
                      Application::persistentDataPath().c_str(), error.c_str());
+        return false;
+    }
+    lock = engine::DataFolderLock::Acquire(Application::persistentDataPath(), &error);
+    if (!lock) {
+        std::fprintf(stderr, "leanline: %s\n", error.c_str());
         return false;
     }
     engine::Debug::OpenLogFile(Application::persistentDataPath() / "leanline.log");
@@ -264,7 +270,8 @@ int GameApp::Run(const CommandLine& cl) {
         temporary.emplace();
         dataDir = temporary->path.string();
     }
-    if (!PrepareDataFolder(dataDir)) return 1;
+    std::unique_ptr<engine::DataFolderLock> lock;
+    if (!PrepareDataFolder(dataDir, lock)) return 1;
     // The terminal shows warnings, errors and the results; the game's own
     // diagnostics are in the log file, whose place is said once.
     engine::Debug::SetEchoLevel(cl.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);

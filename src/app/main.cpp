@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitGuard.h"
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leanline: %s\n", error.c_str());
         return 2;
     }
-    return leanline::GameApp::Run(*commandLine);
+    return leanline::RunSavingPreferences([&] { return leanline::GameApp::Run(*commandLine); });
 }

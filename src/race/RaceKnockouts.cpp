@@ -47,6 +47,8 @@ Statistics* RaceKnockouts::GetLastPlace() {
 }
 
 void RaceKnockouts::KnockoutRacer(RaceManager& race, Statistics& racer) {
+    // A racer who has finished is out of the race already, with a result.
+    if (racer.finishedRace) return;
     racer.knockedOut = true;
     if (racer.IsPlayer()) {
         race.SwitchRaceState(RaceState::KnockedOut);

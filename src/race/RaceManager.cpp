@@ -1,5 +1,6 @@
 #include "race/RaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -192,6 +193,9 @@ void RaceManager::AdjustSettingsToRaceType() {
             timerType = TimerType::CountUp;
             break;
         case RaceType::LapKnockout:
+            // One lap fewer than the racers who actually start: the grid bounds them.
+            if (std::size_t grid = RacerSpawner::GridPositions(*this).size(); grid > 0)
+                totalRacers = std::min(totalRacers, static_cast<int>(grid));
             if (totalRacers <= 1) totalRacers = 2;
             timerType = TimerType::CountUp;
             totalLaps = totalRacers - 1;
@@ -388,6 +392,8 @@ void RaceManager::CalculateRaceRewards(int pos) {
         if (ui) ui->SetRewardText("", "", reward.trackUnlock);
         Debug::Log("Reward Track : " + reward.trackUnlock);
     }
+    // On disk at once: a crash after the finish must not lose what was earned.
+    PlayerPrefs::Save();
 }
 
 std::string RaceManager::FormatTime(float time) {

@@ -352,11 +352,16 @@ void Statistics::WriteBestTime(const std::string& scene, float seconds) {
     PlayerPrefs::SetString(PreferenceKeys::BestTime.For(scene),
                            RaceManager::FormatTime(lapTimeCounter));
     PlayerPrefs::SetFloat(PreferenceKeys::BestTimeFloat.For(scene), seconds);
+    // On disk at once: a crash later in the race must not lose the record.
+    PlayerPrefs::Save();
     RaceManager* race = RaceManager::instance.get();
     if (race && race->showRaceInfoMessages) ShowInfo("New best time!", 2.0f);
 }
 
 void Statistics::CheckForBestTime() {
+    // A count-down clock holds the time left, not the time the lap took.
+    const RaceManager* race = RaceManager::instance.get();
+    if (!race || race->timerType == TimerType::CountDown) return;
     if (bestLapCounter == 0.0f) {
         bestLapCounter = lapTimeCounter;
         bestLapTime = RaceManager::FormatTime(bestLapCounter);

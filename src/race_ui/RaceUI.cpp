@@ -1,6 +1,8 @@
 #include "race_ui/RaceUI.h"
 
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -237,13 +239,27 @@ void RaceUI::Update() {
     VehicleGUI();
 }
 
+namespace {
+// A count-down clock passes zero in the frame it runs out; the lap clock then
+// reads zero rather than a negative time.
+std::string LapClockText(const Statistics& racer) {
+    return racer.lapTimeCounter < 0.0f ? RaceManager::FormatTime(0.0f) : racer.currentLapTime;
+}
+}
+
 std::string RaceUI::GetPrevLapTime() const {
     if (!player || player->prevLapTime.empty()) return "Last --:--:--";
     return "Last " + player->prevLapTime;
 }
 
 std::string RaceUI::GetBestLapTime() const {
-    std::string key = PreferenceKeys::BestTime.For(engine::SceneManager::GetActiveScene().name);
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    std::string key = PreferenceKeys::BestTime.For(scene);
+    // Earlier builds stored the time left of count-down races as the best lap;
+    // such a record (zero or negative) is no lap time and is not shown.
+    std::optional<float> seconds =
+        engine::PlayerPrefs::TryGetFloat(PreferenceKeys::BestTimeFloat.For(scene));
+    if (seconds && !(*seconds > 0.0f && std::isfinite(*seconds))) return "Best --:--:--";
     if (engine::PlayerPrefs::HasKey(key)) return "Best " + engine::PlayerPrefs::GetString(key);
     return "Best --:--:--";
 }
@@ -259,7 +275,7 @@ void RaceUI::UpdateUI() {
         case RaceType::TimeTrial:
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, "Lap " + std::to_string(p.lap));
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -268,7 +284,7 @@ void RaceUI::UpdateUI() {
             size_t all = p.checkpoints.size() * static_cast<size_t>(std::max(race->totalLaps, 0));
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, "CP " + std::to_string(p.checkpoint) + "/" + std::to_string(all));
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, "");
             SetText(racingUI.previousLapTime, "");
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -285,7 +301,7 @@ void RaceUI::UpdateUI() {
         case RaceType::Drift:
             SetText(racingUI.rank, "");
             SetText(racingUI.lap, "Lap " + laps);
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -303,7 +319,7 @@ void RaceUI::UpdateUI() {
         default:
             SetText(racingUI.rank, rank);
             SetText(racingUI.lap, laps);
-            SetText(racingUI.currentLapTime, p.currentLapTime);
+            SetText(racingUI.currentLapTime, LapClockText(p));
             SetText(racingUI.totalTime, total);
             SetText(racingUI.previousLapTime, GetPrevLapTime());
             SetText(racingUI.bestLapTime, GetBestLapTime());
@@ -336,8 +352,11 @@ void RaceUI::VehicleGUI() {
     if (!player) return;
     const auto* ride = player->GetComponent<DrivableVehicle>();
     if (!ride) return;
-    const std::string speed = fmt::format("{}{}", static_cast<long long>(ride->ShownSpeed()),
-                                          engine::EnumName(ride->ShownUnit()));
+    // Whole units, saturating; a speed that is not a number shows as 0.
+    const float raw = ride->ShownSpeed();
+    const float shown = std::isfinite(raw) ? std::trunc(raw) : 0.0f;
+    const std::string speed =
+        fmt::format("{}{}", engine::Mathf::ToInt(shown), engine::EnumName(ride->ShownUnit()));
     const std::string gear = std::to_string(ride->ShownGear());
     SetText(vehicleUI.currentSpeed, speed);
     SetText(vehicleUI.currentGear, gear);

@@ -83,6 +83,24 @@ TEST_F(KnockoutTest, PlayerInLastPlaceIsEliminatedAndTheComputerRidesOn) {
     EXPECT_FALSE(track.race->raceCompleted) << "a knocked-out player gets no finishing place";
 }
 
+TEST_F(KnockoutTest, ARacerWhoFinishedIsNeverAlsoKnockedOut) {
+    // Everyone finished by laps; in the seconds before the results the clock
+    // still runs and finds only finished racers to take out.
+    for (Statistics* s : racers)
+        s->FinishRace();
+    world.StepFrames(30);
+    Statistics* last = RaceKnockouts::GetLastPlace();
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->finishedRace);
+    track.race->eliminationCounter = 0.01f;
+    world.Step();
+    for (Statistics* s : racers) {
+        SCOPED_TRACE(s->racerDetails.racerName);
+        EXPECT_FALSE(s->finishedRace && s->knockedOut);
+    }
+    EXPECT_TRUE(ui->infos.empty() || ui->infos.back().find("eliminated") == std::string::npos);
+}
+
 TEST_F(KnockoutTest, FailTextsFollowTheRaceType) {
     struct Case {
         RaceType type;

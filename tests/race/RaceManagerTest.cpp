@@ -86,7 +86,7 @@ TEST_F(RaceManagerTest, SettingsAreAdjustedToTheRaceTypeAtStart) {
     };
     for (const Case& c : cases) {
         engine::test::TestWorld world;
-        TrackScene track(world);
+        TrackScene track(world, 8);
         RaceManager& race = *track.race;
         race._raceType = c.type;
         race.totalRacers = c.racers;
@@ -101,6 +101,27 @@ TEST_F(RaceManagerTest, SettingsAreAdjustedToTheRaceTypeAtStart) {
         EXPECT_EQ(race.enableReplay, c.replayAfter);
         EXPECT_EQ(race.showStartingGrid, c.gridAfter);
         EXPECT_FLOAT_EQ(race.eliminationCounter, c.eliminationCounterAfter);
+    }
+}
+
+TEST_F(RaceManagerTest, LapKnockoutCountsItsLapsFromTheRacersTheGridHolds) {
+    struct Case {
+        int gridSlots;
+        int racers;
+        int racersAfter;
+        int lapsAfter;
+    };
+    const Case cases[] = {{8, 21, 8, 7}, {4, 5, 4, 3}, {4, 4, 4, 3}, {8, 3, 3, 2}, {1, 6, 2, 1}};
+    for (const Case& c : cases) {
+        engine::test::TestWorld world;
+        TrackScene track(world, c.gridSlots);
+        RaceManager& race = *track.race;
+        race._raceType = RaceType::LapKnockout;
+        race.totalRacers = c.racers;
+        world.Step();
+        SCOPED_TRACE(std::to_string(c.racers) + " racers on " + std::to_string(c.gridSlots));
+        EXPECT_EQ(race.totalRacers, c.racersAfter);
+        EXPECT_EQ(race.totalLaps, c.lapsAfter);
     }
 }
 

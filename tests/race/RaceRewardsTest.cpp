@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/AtomicFile.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -95,6 +97,18 @@ TEST_F(RaceRewardsTest, AnUnlockThePlayerHasIsNeitherStoredNorShownAgain) {
     PlayerPrefs::SetString("Bike_HornetUnlocked", "yes");
     race_->CalculateRaceRewards(3);
     EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Bike_HornetUnlocked"), 1);
+}
+
+TEST_F(RaceRewardsTest, RewardsAreOnDiskAsSoonAsTheyAreGiven) {
+    ASSERT_TRUE(PlayerPrefs::Open(world_.dataFolder()));
+    race_->CalculateRaceRewards(1);
+    // Read the file itself: a crash from here on loses nothing.
+    std::string text =
+        engine::ReadWholeFile(world_.dataFolder() / PlayerPrefs::kFileName).value_or("");
+    EXPECT_NE(text.find("\"Currency\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Bike_RaptorUnlocked\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"DunesUnlocked\""), std::string::npos) << text;
+    PlayerPrefs::Reset();
 }
 
 TEST(PlayerDataTest, CurrencyIsStoredUnderItsKeyApartFromEverythingElse) {

@@ -7,6 +7,7 @@
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -226,6 +227,52 @@ TEST_F(StatisticsTest, BestLapTimesAreKeptPerSceneAndOnlyForThePlayer) {
     }
     EXPECT_EQ(engine::PlayerPrefs::TryGetFloat("BestTimeFloatHarbour"), 40.0f);
     EXPECT_FALSE(PlayerPrefs::HasKey("BestTimeFloat"));
+}
+
+TEST_F(StatisticsTest, ANewBestTimeIsOnDiskAtOnce) {
+    ASSERT_TRUE(PlayerPrefs::Open(world_.dataFolder()));
+    Statistics& s = *Begin();
+    s.lapTimeCounter = 52.5f;
+    s.NewLap();
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    const std::string text =
+        engine::ReadWholeFile(world_.dataFolder() / PlayerPrefs::kFileName).value_or("");
+    EXPECT_NE(text.find("\"BestTimeFloat" + scene + "\""), std::string::npos) << text;
+    PlayerPrefs::Reset();
+}
+
+TEST_F(StatisticsTest, OnlyLapsTimedUpwardsSetABestLap) {
+    // A count-down clock holds the time left at the line, which is no lap time:
+    // neither the racer's best lap nor the track's record may come from it.
+    struct Case {
+        RaceType type;
+        bool timeLimit;
+        bool setsBest;
+    };
+    const Case cases[] = {{RaceType::Circuit, false, true},
+                          {RaceType::Checkpoints, false, false},
+                          {RaceType::Elimination, false, false},
+                          {RaceType::Drift, true, false},
+                          {RaceType::Drift, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::EnumName(c.type)) + (c.timeLimit ? " timed" : ""));
+        PlayerPrefs::DeleteAll();
+        engine::test::TestWorld world;
+        TrackScene track(world);
+        track.race->_raceType = c.type;
+        track.race->timeLimit = c.timeLimit;
+        Statistics* s = MakeRacer(world, "Player", true);
+        world.Step();
+        track.race->raceStarted = true;
+        s->lapTimeCounter = -0.4f;  // the clock ran out in this frame
+        s->NewLap();
+        s->lapTimeCounter = 41.5f;
+        s->NewLap();
+        const std::string scene = engine::SceneManager::GetActiveScene().name;
+        EXPECT_EQ(PlayerPrefs::HasKey("BestTimeFloat" + scene), c.setsBest);
+        EXPECT_EQ(PlayerPrefs::HasKey("BestTime" + scene), c.setsBest);
+        EXPECT_EQ(s->bestLapCounter != 0.0f, c.setsBest) << s->bestLapCounter;
+    }
 }
 
 TEST_F(StatisticsTest, CheckpointRaceClockCountsDownGainsTimeAndTimesOut) {

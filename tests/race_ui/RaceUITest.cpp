@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -175,6 +177,48 @@ TEST_F(RaceUITest, PositionBoxAndStandingsReadTheSameRanking) {
     EXPECT_EQ(ui->racingUI.rank->text, "No. 2");
     EXPECT_EQ(ui->racingUI.inRaceStandings[1].name->color, ui->racingUI.playerColor);
     EXPECT_EQ(ui->racingUI.inRaceStandings[0].name->color, ui->racingUI.normalColor);
+}
+
+TEST_F(RaceUITest, NoTimeOnTheHeadsUpDisplayIsNegative) {
+    Statistics* player = MakeRacer("You", true);
+    ui->racingUI.currentLapTime = MakeText("Lap Time", ui->racePanel.get());
+    world.Step();
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    // A count-down clock that ran out in its last frame.
+    race->_raceType = RaceType::Checkpoints;
+    player->lapTimeCounter = -0.01f;
+    player->currentLapTime = RaceManager::FormatTime(-0.01f);
+    ui->UpdateUI();
+    EXPECT_EQ(ui->racingUI.currentLapTime->text, "00:00:00");
+    // Best laps stored by earlier builds from a count-down clock: no lap time.
+    for (float stored : {-0.66f, 0.0f}) {
+        engine::PlayerPrefs::SetFloat("BestTimeFloat" + scene, stored);
+        engine::PlayerPrefs::SetString("BestTime" + scene, RaceManager::FormatTime(stored));
+        EXPECT_EQ(ui->GetBestLapTime(), "Best --:--:--") << stored;
+    }
+    engine::PlayerPrefs::SetFloat("BestTimeFloat" + scene, 58.1f);
+    engine::PlayerPrefs::SetString("BestTime" + scene, "00:58:10");
+    EXPECT_EQ(ui->GetBestLapTime(), "Best 00:58:10");
+}
+
+TEST_F(RaceUITest, SpeedsThatAreNoNumberOrHugeShowWithoutOverflow) {
+    Statistics* player = MakeRacer("You", true);
+    auto* bike = player->gameObject()->AddComponent<Motorbike_Controller>();
+    world.Step();
+    bike->_speedUnit = SpeedUnit::KPH;
+    struct Case {
+        float speed;
+        const char* text;
+    } cases[] = {{std::numeric_limits<float>::infinity(), "0KPH"},
+                 {-std::numeric_limits<float>::infinity(), "0KPH"},
+                 {std::numeric_limits<float>::quiet_NaN(), "0KPH"},
+                 {1e20f, "2147483647KPH"},
+                 {87.9f, "87KPH"}};
+    for (const Case& c : cases) {
+        bike->currentSpeed = c.speed;
+        ui->VehicleGUI();
+        EXPECT_EQ(ui->vehicleUI.currentSpeed->text, c.text) << c.speed;
+    }
 }
 
 TEST_F(RaceUITest, SpeedTextAndNeedle) {

@@ -24,6 +24,10 @@ std::string TimeStamp() {
     return text;
 }
 
+// Temporary files are "NAME" + ".tmp-" + six characters chosen by mkostemp.
+constexpr const char* kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryUniqueChars = 6;
+
 // SIZE_MAX means "no simulated crash".
 std::atomic<std::size_t> crashAfterBytes{SIZE_MAX};
 
@@ -88,7 +92,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     }
 
     // A unique name beside the target: the rename stays on one file system.
-    std::string pattern = (folder / (path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern =
+        (folder / (path.filename().string() + kTemporarySuffix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -134,6 +139,22 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         SetError(error, Reason("wrote the file but cannot flush the folder", folder, err));
     }
     return true;
+}
+
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = path.filename().string() + kTemporarySuffix;
+    const std::size_t nameLength = prefix.size() + kTemporaryUniqueChars;
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != nameLength || !name.starts_with(prefix)) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {

@@ -17,6 +17,11 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          std::string* error = nullptr);
 
+// Removes the temporary files that writes of `path` left behind when the program
+// died mid-write ("NAME.tmp-XXXXXX" beside it). Only call it while no other
+// process can be writing `path`. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& path);
+
 // The whole file as bytes, or nothing with the reason in `error`.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr);

@@ -72,8 +72,31 @@ Json ToJsonValue(const DataValue& v) {
 }
 }
 
-std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* error) {
-    Json parsed = Json::parse(json.begin(), json.end(), nullptr, false, true);
+std::optional<DataValue> DataValue::Parse(std::string_view json, std::string* error, int maxDepth) {
+    if (json.size() > kMaxTextBytes) {
+        if (error)
+            *error = "the text is " + std::to_string(json.size()) + " bytes, more than the " +
+                     std::to_string(kMaxTextBytes / (1024 * 1024)) + " MiB a data file may hold";
+        return std::nullopt;
+    }
+    // Values nested deeper than the limit are dropped while parsing (the reader
+    // and the tree walks that follow recurse once per level) and the text is refused.
+    bool tooDeep = false;
+    Json::parser_callback_t limitDepth = [&tooDeep, maxDepth](int depth, Json::parse_event_t event,
+                                                              Json&) {
+        if ((event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            depth >= maxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(json.begin(), json.end(), limitDepth, false, true);
+    if (tooDeep) {
+        if (error) *error = "values are nested deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
     if (parsed.is_discarded()) {
         // Parse again with exceptions to get the library's description of where.
         if (error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,8 +36,16 @@ public:
     static DataValue MakeArray() { return DataValue(Array{}); }
     static DataValue MakeObject() { return DataValue(Members{}); }
 
+    // Data files nest a few levels; anything deeper than this is damage.
+    static constexpr int kMaxDepth = 256;
+    // The largest JSON text read (bytes); the biggest track mesh is a few MiB.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{64} * 1024 * 1024;
+
     // Parses JSON text; on failure returns nullopt and a message with the position.
-    static std::optional<DataValue> Parse(std::string_view json, std::string* error);
+    // Texts over kMaxTextBytes or nested deeper than kMaxDepth are refused.
+    // A reader may ask for a lower nesting limit.
+    static std::optional<DataValue> Parse(std::string_view json, std::string* error,
+                                          int maxDepth = kMaxDepth);
     // Reads a JSON file whose top level must be an object; on failure returns
     // nullopt and a message that names the file.
     static std::optional<DataValue> ReadObjectFile(const std::filesystem::path& file,

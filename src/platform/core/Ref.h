@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 
@@ -35,6 +36,11 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // An exact match for a plain pointer, so that clang does not find the
+    // built-in pointer comparison (through operator T*) equally good.
+    friend bool operator==(const Ref& a, T* b) requires(!std::is_const_v<T>) {
+        return a.get() == b;
+    }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:

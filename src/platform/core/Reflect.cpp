@@ -1,6 +1,7 @@
 #include "platform/core/Reflect.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 
@@ -34,9 +35,20 @@ bool ReadFloats(const DataValue& in, float* out, int count, LoadContext& ctx) {
     for (int i = 0; i < count; ++i) {
         double d = 0;
         if (!ReadNumber(in.AsArray()[i], d, ctx)) return false;
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            ctx.Error("expected numbers within the range of a float");
+            return false;
+        }
         out[i] = static_cast<float>(d);
     }
     return true;
+}
+
+std::string RangeText(const FieldMeta& meta) {
+    const auto text = [](float v) { return DataValue(v).ToJson(0); };
+    if (!std::isfinite(meta.min)) return "expected a number of at most " + text(meta.max);
+    if (!std::isfinite(meta.max)) return "expected a number of at least " + text(meta.min);
+    return "expected a number from " + text(meta.min) + " to " + text(meta.max);
 }
 
 DataValue WriteFloats(const float* values, int count) {
@@ -91,7 +103,16 @@ bool ReadFields(const std::vector<FieldInfo>& fields, const DataValue& in, void*
             ok = false;
             continue;
         }
-        ok = field->codec->Read(value, field->access(owner), ctx) && ok;
+        void* target = field->access(owner);
+        if (!field->codec->Read(value, target, ctx)) {
+            ok = false;
+            continue;
+        }
+        if (std::optional<double> number = field->codec->NumberOf(target);
+            number && (*number < field->meta.min || *number > field->meta.max)) {
+            ctx.Error(detail::RangeText(field->meta));
+            ok = false;
+        }
     }
     ctx.fieldPath = base;
     return ok;

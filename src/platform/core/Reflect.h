@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ public:
     virtual DataValue Write(const void* field) const = 0;
     virtual void Remap(void* /*field*/, const CloneMap& /*map*/) const {}
     virtual bool holdsReferences() const { return false; }
+    // The value of a number field, so a field's declared range can be checked.
+    virtual std::optional<double> NumberOf(const void* /*field*/) const { return std::nullopt; }
 };
 
 // Range and unit of a field, for diagnostics and tools. Units are stated as
@@ -171,6 +174,8 @@ namespace detail {
 bool ReadNumber(const DataValue& in, double& out, LoadContext& ctx);
 bool ReadFloats(const DataValue& in, float* out, int count, LoadContext& ctx);
 DataValue WriteFloats(const float* values, int count);
+// "expected a number from 0 to 1", for a value outside a field's declared range.
+std::string RangeText(const FieldMeta& meta);
 void ReportKind(const DataValue& in, std::string_view expected, LoadContext& ctx);
 }
 
@@ -195,11 +200,18 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> : 
                 ctx.Error("expected a whole number in range");
                 return false;
             }
+        } else if (std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max())) {
+            // Narrowing would make it infinite.
+            ctx.Error("expected a number within the range of a float");
+            return false;
         }
         *static_cast<N*>(f) = static_cast<N>(d);
         return true;
     }
     DataValue Write(const void* f) const override {
+        return static_cast<double>(*static_cast<const N*>(f));
+    }
+    std::optional<double> NumberOf(const void* f) const override {
         return static_cast<double>(*static_cast<const N*>(f));
     }
 };
@@ -223,9 +235,16 @@ struct Codec<E> : FieldCodec {
             ctx.Error("unknown name \"" + in.AsString() + "\"");
             return false;
         }
-        if (in.isNumber() && in.AsNumber() == std::floor(in.AsNumber())) {
-            *static_cast<E*>(f) = static_cast<E>(static_cast<int>(in.AsNumber()));
-            return true;
+        if (in.isNumber()) {
+            // Numbers are accepted only as one of the declared values.
+            for (const auto& e : ReflectEnumEntries(static_cast<E*>(nullptr))) {
+                if (in.AsNumber() == static_cast<double>(e.value)) {
+                    *static_cast<E*>(f) = static_cast<E>(e.value);
+                    return true;
+                }
+            }
+            ctx.Error("no name has the value " + DataValue(in.AsNumber()).ToJson(0));
+            return false;
         }
         detail::ReportKind(in, "a name", ctx);
         return false;

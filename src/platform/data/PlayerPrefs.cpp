@@ -192,6 +192,10 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         return false;
     }
     std::filesystem::path path = dataFolder / kFileName;
+    // Saves cut short by a crash or kill leave their temporary file behind.
+    if (int removed = RemoveLeftoverTemporaryFiles(path); removed > 0)
+        Debug::Log("PlayerPrefs: removed " + std::to_string(removed) +
+                   " unfinished save(s) of an earlier run");
     if (!std::filesystem::exists(path, ec)) {
         state.file = path;
         return true;
@@ -204,7 +208,9 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     }
 
     std::string damage;
-    std::optional<DataValue> document = DataValue::Parse(*text, &damage);
+    // Entries nest three levels; the limit leaves room for newer builds' values while
+    // keeping the written-back file (indented per level) near the size it was read.
+    std::optional<DataValue> document = DataValue::Parse(*text, &damage, kMaxDepth);
     if (document && !document->isObject()) damage = "it does not hold one JSON object";
     if (!damage.empty()) {
         std::filesystem::path aside;

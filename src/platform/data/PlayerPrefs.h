@@ -23,6 +23,8 @@ namespace engine {
 class PlayerPrefs {
 public:
     static constexpr const char* kFileName = "preferences.json";
+    // Deepest nesting a preferences file may have; a deeper one is damaged.
+    static constexpr int kMaxDepth = 32;
 
     // Saves and detaches any store already open, then loads dataFolder's file,
     // creating the folder when missing. False when the folder cannot be made or the

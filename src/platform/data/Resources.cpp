@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Utf8.h"
 
 namespace engine {
 
@@ -83,6 +84,9 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
         return std::nullopt;
     }
     if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    if (MendUtf8(*text))
+        Debug::LogWarning("Resources: " + path->string() +
+                          " is not valid UTF-8; its bad bytes read as U+FFFD");
     return text;
 }
 

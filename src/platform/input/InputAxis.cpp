@@ -74,7 +74,7 @@ bool InputAxis::Parse(std::string_view text, std::vector<InputAxisSettings>* out
     std::string parseError;
     std::optional<DataValue> doc = DataValue::Parse(text, &parseError);
     if (!doc) {
-        problems->push_back("not valid JSON");
+        problems->push_back("not valid JSON (" + parseError + ")");
         return false;
     }
     const DataValue* axes = doc->Find("axes");

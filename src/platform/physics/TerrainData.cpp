@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
@@ -92,15 +95,30 @@ bool ReadNumbers(const DataValue* v, std::vector<float>& out) {
     if (!v || !v->isArray()) return false;
     out.clear();
     for (const DataValue& e : v->AsArray()) {
-        if (!e.isNumber()) return false;
+        if (!e.isNumber() || !(std::fabs(e.AsNumber()) <= std::numeric_limits<float>::max()))
+            return false;
         out.push_back(static_cast<float>(e.AsNumber()));
     }
     return true;
 }
 
-int ReadInt(const DataValue& obj, const char* key, int fallback) {
+// A whole number of `key` in [lo, hi], `fallback` when absent; nothing (with the
+// reason) when present but not such a number.
+std::optional<int> ReadInt(const DataValue& obj, const char* key, int fallback, int lo, int hi,
+                           std::string* why) {
     const DataValue* v = obj.Find(key);
-    return v && v->isNumber() ? static_cast<int>(v->AsNumber()) : fallback;
+    if (!v) return fallback;
+    if (v->isNumber()) {
+        const double d = v->AsNumber();
+        if (d == std::floor(d) && d >= lo && d <= hi) return static_cast<int>(d);
+    }
+    *why = "\"" + std::string(key) + "\" must be a whole number from " + std::to_string(lo) +
+           " to " + std::to_string(hi);
+    return std::nullopt;
+}
+
+std::size_t ArraySize(const DataValue* v) {
+    return v && v->isArray() ? v->AsArray().size() : 0;
 }
 }
 
@@ -113,22 +131,49 @@ std::shared_ptr<TerrainData> TerrainData::Parse(std::string_view json, std::stri
     };
     if (!value) return fail(parseError);
     if (!value->isObject()) return fail("expected an object");
+    std::string why;
+    std::optional<int> res = ReadInt(*value, "heightmapResolution", 0, 2, 4097, &why);
+    if (!res || !value->Find("heightmapResolution")) {
+        return fail("\"heightmapResolution\" must be a whole number from 2 to 4097");
+    }
+    std::optional<int> alphaWidth = ReadInt(*value, "alphamapWidth", 1, 1, 4096, &why);
+    std::optional<int> alphaHeight = ReadInt(*value, "alphamapHeight", 1, 1, 4096, &why);
+    if (!alphaWidth || !alphaHeight) return fail(why);
+    const DataValue* layerList = value->Find("layers");
+    if (layerList && !layerList->isArray()) return fail("\"layers\" must be an array");
+    const std::size_t layerCount = ArraySize(layerList);
+    if (layerCount > kMaxLayers)
+        return fail("\"layers\" holds " + std::to_string(layerCount) + " layers, more than " +
+                    std::to_string(kMaxLayers));
+    // The grids are sized by the counts above before the numbers are read. A grid
+    // the file lists must have exactly that many numbers (the file's size bounds
+    // it); one it leaves out is filled in, up to the size of the largest height map.
+    const std::size_t samples = static_cast<std::size_t>(*res) * static_cast<std::size_t>(*res);
+    const DataValue* heights = value->Find("heights");
+    if (heights && ArraySize(heights) != samples)
+        return fail("\"heights\" must hold heightmapResolution^2 numbers");
+    const std::size_t weights =
+        static_cast<std::size_t>(*alphaWidth) * static_cast<std::size_t>(*alphaHeight) * layerCount;
+    const DataValue* alphamaps = value->Find("alphamaps");
+    if (alphamaps && ArraySize(alphamaps) != weights)
+        return fail("\"alphamaps\" must hold alphamapWidth x alphamapHeight x layers numbers");
+    if (!alphamaps && weights > kMaxFilledCells)
+        return fail("the alpha maps of " + std::to_string(weights) +
+                    " weights must be listed in \"alphamaps\"");
+
     auto data = std::make_shared<TerrainData>();
-    int res = ReadInt(*value, "heightmapResolution", 0);
-    if (res < 2 || res > 4097) return fail("\"heightmapResolution\" must be 2 to 4097");
-    data->SetHeightmapResolution(res);
+    data->SetHeightmapResolution(*res);
     std::vector<float> numbers;
     if (!ReadNumbers(value->Find("size"), numbers) || numbers.size() != 3)
         return fail("\"size\" must be [x, y, z]");
     data->SetSize({numbers[0], numbers[1], numbers[2]});
-    if (const DataValue* h = value->Find("heights")) {
-        if (!ReadNumbers(h, numbers) || !data->SetHeights(numbers))
+    if (heights) {
+        if (!ReadNumbers(heights, numbers) || !data->SetHeights(numbers))
             return fail("\"heights\" must hold heightmapResolution^2 numbers");
     }
     std::vector<TerrainLayer> layers;
-    if (const DataValue* l = value->Find("layers")) {
-        if (!l->isArray()) return fail("\"layers\" must be an array");
-        for (const DataValue& e : l->AsArray()) {
+    if (layerList) {
+        for (const DataValue& e : layerList->AsArray()) {
             if (!e.isObject()) return fail("a layer must be an object");
             TerrainLayer layer;
             if (const DataValue* n = e.Find("name"); n && n->isString()) layer.name = n->AsString();
@@ -137,10 +182,9 @@ std::shared_ptr<TerrainData> TerrainData::Parse(std::string_view json, std::stri
             layers.push_back(std::move(layer));
         }
     }
-    data->SetLayers(std::move(layers), ReadInt(*value, "alphamapWidth", 1),
-                    ReadInt(*value, "alphamapHeight", 1));
-    if (const DataValue* a = value->Find("alphamaps")) {
-        if (!ReadNumbers(a, numbers) || !data->SetAlphamaps(numbers))
+    data->SetLayers(std::move(layers), *alphaWidth, *alphaHeight);
+    if (alphamaps) {
+        if (!ReadNumbers(alphamaps, numbers) || !data->SetAlphamaps(numbers))
             return fail("\"alphamaps\" must hold alphamapWidth x alphamapHeight x layers numbers");
     }
     return data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ struct TerrainLayer {
 //   "alphamaps": [W*H*layers values, point by point] }.
 class TerrainData : public Object {
 public:
+    // Limits for files: splat layers, and the weights an alpha map left out of the
+    // file may have filled in (as many as the largest height map has samples).
+    static constexpr std::size_t kMaxLayers = 32;
+    static constexpr std::size_t kMaxFilledCells = std::size_t{4097} * 4097;
+
     TerrainData() = default;
 
     int heightmapResolution() const { return resolution_; }

@@ -1,13 +1,12 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
-
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
+#include "platform/render/FontFace.h"
 
 namespace engine {
 
@@ -34,25 +33,57 @@ GlyphAtlas::GlyphAtlas() : glyphs_(256) {
         if (font) break;
     }
     std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    stbtt_packedchar packed[224] = {};
     bool ok = false;
-    if (font) {
-        const auto* data = reinterpret_cast<const unsigned char*>(font->data());
-        stbtt_fontinfo info;
-        stbtt_pack_context pc;
-        if (stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)) &&
-            stbtt_PackBegin(&pc, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
-            stbtt_PackSetOversampling(&pc, 1, 1);
-            ok = stbtt_PackFontRange(&pc, data, 0, kBakePixels, 32, 224, packed) != 0;
-            stbtt_PackEnd(&pc);
-            int ascent = 0, descent = 0, gap = 0;
-            stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-            float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
-            ascent_ = static_cast<float>(ascent) * scale / kBakePixels;
-            lineHeight_ = static_cast<float>(ascent - descent + gap) * scale / kBakePixels;
+    std::unique_ptr<FontFace> face;
+    if (font) face = FontFace::Open(std::vector<std::uint8_t>(font->begin(), font->end()), nullptr);
+    if (face && face->ascent() + face->descent() > 0) {
+        // kBakePixels is the height from the lowest descender to the highest ascender.
+        const float unitsToBake =
+            kBakePixels / static_cast<float>(face->ascent() + face->descent());
+        const float emPixels = unitsToBake * static_cast<float>(face->unitsPerEm());
+        ascent_ = static_cast<float>(face->ascent()) * unitsToBake / kBakePixels;
+        lineHeight_ = static_cast<float>(face->ascent() + face->descent() + face->lineGap()) *
+                      unitsToBake / kBakePixels;
+        // Shelves, left to right and top to bottom, with a gap against bleeding.
+        constexpr int kPad = 2;
+        int shelfX = kPad, shelfY = kPad, shelfHeight = 0;
+        ok = true;
+        for (std::uint32_t cp = 32; cp < 256 && ok; ++cp) {
+            FontFace::Bitmap bitmap = face->Render(cp, emPixels);
+            if (shelfX + bitmap.width + kPad > kAtlasSize) {
+                shelfX = kPad;
+                shelfY += shelfHeight + kPad;
+                shelfHeight = 0;
+            }
+            if (shelfY + bitmap.height + kPad > kAtlasSize) {
+                ok = false;
+                break;
+            }
+            for (int row = 0; row < bitmap.height; ++row)
+                for (int col = 0; col < bitmap.width; ++col)
+                    coverage[static_cast<size_t>(shelfY + row) * kAtlasSize +
+                             static_cast<size_t>(shelfX + col)] =
+                        bitmap.coverage[static_cast<size_t>(row) * bitmap.width +
+                                        static_cast<size_t>(col)];
+            const auto x0 = static_cast<float>(shelfX), y0 = static_cast<float>(shelfY);
+            const float x1 = x0 + static_cast<float>(bitmap.width);
+            const float y1 = y0 + static_cast<float>(bitmap.height);
+            Glyph& g = glyphs_[cp];
+            // Atlas rows from the top; the texture's v runs up from the bottom row.
+            g.uvMin = {x0 / kAtlasSize, 1.0f - y1 / kAtlasSize};
+            g.uvMax = {x1 / kAtlasSize, 1.0f - y0 / kAtlasSize};
+            const auto left = static_cast<float>(bitmap.left), top = static_cast<float>(bitmap.top);
+            g.offsetMin = {left / kBakePixels,
+                           -(top + static_cast<float>(bitmap.height)) / kBakePixels};
+            g.offsetMax = {(left + static_cast<float>(bitmap.width)) / kBakePixels,
+                           -top / kBakePixels};
+            g.advance = static_cast<float>(face->Advance(cp)) * unitsToBake / kBakePixels;
+            shelfX += bitmap.width + kPad;
+            shelfHeight = std::max(shelfHeight, bitmap.height);
         }
     }
     if (!ok) {
+        std::fill(coverage.begin(), coverage.end(), 0);
         Debug::LogWarning("No font for 3D text; letters draw as boxes");
         // A filled box per glyph.
         for (int y = 0; y < 8; ++y)
@@ -64,19 +95,6 @@ GlyphAtlas::GlyphAtlas() : glyphs_(256) {
             g.offsetMin = {0.05f, 0.0f};
             g.offsetMax = {0.55f, 0.7f};
             g.advance = 0.6f;
-        }
-    } else {
-        for (int i = 0; i < 224; ++i) {
-            const stbtt_packedchar& p = packed[i];
-            Glyph& g = glyphs_[static_cast<size_t>(32 + i)];
-            // Atlas rows from the top; the texture's v runs up from the bottom row.
-            g.uvMin = {p.x0 / static_cast<float>(kAtlasSize),
-                       1.0f - p.y1 / static_cast<float>(kAtlasSize)};
-            g.uvMax = {p.x1 / static_cast<float>(kAtlasSize),
-                       1.0f - p.y0 / static_cast<float>(kAtlasSize)};
-            g.offsetMin = {p.xoff / kBakePixels, -p.yoff2 / kBakePixels};
-            g.offsetMax = {p.xoff2 / kBakePixels, -p.yoff / kBakePixels};
-            g.advance = p.xadvance / kBakePixels;
         }
     }
     // Coverage rows from the top, as the image keeps them.

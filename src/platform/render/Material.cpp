@@ -143,9 +143,10 @@ bool IsWholeNumberIn(const DataValue& value, double lowest, double highest) {
 }
 
 std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string* error) {
-    std::optional<DataValue> j = DataValue::Parse(text, nullptr);
+    std::string parseError;
+    std::optional<DataValue> j = DataValue::Parse(text, &parseError);
     if (!j || !j->isObject()) {
-        if (error) *error = "not a JSON object";
+        if (error) *error = j ? "not a JSON object" : "not a JSON object (" + parseError + ")";
         return nullptr;
     }
     auto fail = [&](std::string why) {

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
+#include "platform/render/ImageFile.h"
 
 namespace engine {
 
@@ -20,23 +21,7 @@ Texture2D::Texture2D(int width, int height) {
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        if (error) *error = "no image data";
-        return false;
-    }
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        if (error) *error = std::string("not a readable image (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    ++image.version;
-    stbi_image_free(data);
-    return true;
+    return ImageFile::Decode(bytes, image, error);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

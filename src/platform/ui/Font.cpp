@@ -1,7 +1,5 @@
 #include "platform/ui/Font.h"
 
-#include <stb_truetype.h>
-
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -9,28 +7,19 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/render/FontFace.h"
 
 namespace engine::ui {
 
 struct Font::Face {
-    std::vector<std::uint8_t> data;
-    stbtt_fontinfo info{};
+    std::unique_ptr<FontFace> face;
     float unitsToEm = 1;  // scale for an em of 1 pixel
-    int ascent = 0, descent = 0, lineGap = 0;
 
-    bool Init(std::string* error) {
-        if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1) {
-            if (error) *error = "not a TrueType font";
-            return false;
-        }
-        int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
-            if (error) *error = "not a TrueType font";
-            return false;
-        }
-        unitsToEm = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-        return unitsToEm > 0;
+    bool Init(std::vector<std::uint8_t> data, std::string* error) {
+        face = FontFace::Open(std::move(data), error);
+        if (!face) return false;
+        unitsToEm = 1.0f / static_cast<float>(face->unitsPerEm());
+        return true;
     }
 };
 
@@ -62,13 +51,11 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> regular,
                                        std::vector<std::uint8_t> bold, std::string* error) {
     auto font = std::make_shared<Font>();
     font->regular_ = std::make_unique<Face>();
-    font->regular_->data = std::move(regular);
-    if (!font->regular_->Init(error)) return nullptr;
+    if (!font->regular_->Init(std::move(regular), error)) return nullptr;
     if (!bold.empty()) {
         font->bold_ = std::make_unique<Face>();
-        font->bold_->data = std::move(bold);
         std::string boldError;
-        if (!font->bold_->Init(&boldError)) {
+        if (!font->bold_->Init(std::move(bold), &boldError)) {
             if (error) *error = "bold face: " + boldError;
             return nullptr;
         }
@@ -131,24 +118,22 @@ const Font::Face& Font::FaceFor(bool bold) const {
 Font::Metrics Font::GetMetrics(float size, bool bold) const {
     const Face& f = FaceFor(bold);
     float s = f.unitsToEm * size;
-    return {f.ascent * s, -f.descent * s, f.lineGap * s};
+    return {static_cast<float>(f.face->ascent()) * s, static_cast<float>(f.face->descent()) * s,
+            static_cast<float>(f.face->lineGap()) * s};
 }
 
 float Font::Advance(std::uint32_t codepoint, float size, bool bold) const {
     const Face& f = FaceFor(bold);
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(codepoint), &advance, &bearing);
-    return advance * f.unitsToEm * size;
+    return static_cast<float>(f.face->Advance(codepoint)) * f.unitsToEm * size;
 }
 
 float Font::Kerning(std::uint32_t left, std::uint32_t right, float size, bool bold) const {
     const Face& f = FaceFor(bold);
-    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) *
-           f.unitsToEm * size;
+    return static_cast<float>(f.face->Kerning(left, right)) * f.unitsToEm * size;
 }
 
 bool Font::HasCharacter(std::uint32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&regular_->info, static_cast<int>(codepoint)) != 0;
+    return regular_->face->HasGlyph(codepoint);
 }
 
 bool Font::Place(int width, int height, int& page, int& x, int& y) {
@@ -191,27 +176,24 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t codepoint, int pixelSize, bool b
 
     const Face& f = FaceFor(useBold);
     Glyph glyph;
-    float scale = f.unitsToEm * static_cast<float>(pixelSize);
-    int cp = static_cast<int>(codepoint);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&f.info, cp, scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
+    FontFace::Bitmap bitmap = f.face->Render(codepoint, pixelSize);
+    const int w = bitmap.width, h = bitmap.height;
     int page = 0, px = 0, py = 0;
     if (w > 0 && h > 0 && Place(w, h, page, px, py)) {
-        std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
-        stbtt_MakeCodepointBitmap(&f.info, coverage.data(), w, h, w, scale, scale, cp);
         engine::Image& image = *pages_[static_cast<size_t>(page)];
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
-                image.pixel(px + col, py + row)[3] = coverage[static_cast<size_t>(row * w + col)];
+                image.pixel(px + col, py + row)[3] =
+                    bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(w) +
+                                    static_cast<size_t>(col)];
         ++image.version;
         glyph.page = page;
         glyph.x = px;
         glyph.y = py;
         glyph.width = w;
         glyph.height = h;
-        glyph.xOffset = static_cast<float>(x0);
-        glyph.yOffset = static_cast<float>(y0);
+        glyph.xOffset = static_cast<float>(bitmap.left);
+        glyph.yOffset = static_cast<float>(bitmap.top);
     }
     return cache_->glyphs.emplace(key, glyph).first->second;
 }

@@ -1,7 +1,5 @@
 #include "platform/ui/Sprite.h"
 
-#include <stb_image.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,6 +7,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/data/Assets.h"
+#include "platform/render/ImageFile.h"
 
 namespace engine::ui {
 
@@ -38,17 +37,12 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& path, std:
         if (error) *error = "cannot read picture " + path.string();
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        if (error) *error = path.string() + ": " + stbi_failure_reason();
+    auto image = std::make_shared<engine::Image>();
+    std::string why;
+    if (!ImageFile::Decode(bytes, *image, &why)) {
+        if (error) *error = path.string() + ": " + why;
         return nullptr;
     }
-    auto image = std::make_shared<engine::Image>();
-    image->Resize(w, h);
-    std::memcpy(image->rgba.data(), pixels, image->rgba.size());
-    stbi_image_free(pixels);
     return Create(std::move(image));
 }
 

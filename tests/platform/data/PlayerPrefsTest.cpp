@@ -369,3 +369,73 @@ TEST_F(PlayerPrefsTest, OpeningAnotherFolderSavesTheFirst) {
 
 }
 }
+
+namespace engine {
+namespace {
+
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST_F(PlayerPrefsTest, DeeplyNestedFileIsKeptAsideLikeAnyDamagedFile) {
+    // An entry that parses but nests far deeper than any preference would: it
+    // once overflowed the stack at start, or was written back many times larger.
+    for (std::size_t depth : {40u, 20000u, 100000u}) {
+        SCOPED_TRACE(depth);
+        PlayerPrefs::Reset();
+        log.Clear();
+        const std::string contents =
+            "{\"Currency\": {\"type\": \"int\", \"value\": 5}, \"Deep\": " + Nested(depth) + "}";
+        dir.Write(PlayerPrefs::kFileName, contents);
+        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+        EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
+        EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_NE(log.lines()[0].text.find("nested deeper than 32 levels"), std::string::npos)
+            << log.lines()[0].text;
+    }
+    EXPECT_EQ(DamagedCopies().size(), 3u);
+    // A newer build's entry of a few levels is kept and written back.
+    dir.Write(PlayerPrefs::kFileName,
+              "{\"Future\": {\"type\": \"grid\", \"value\": " + Nested(20) + "}}");
+    PlayerPrefs::Reset();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    EXPECT_EQ(DamagedCopies().size(), 3u);
+    PlayerPrefs::SetInt("Currency", 7);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string text = ReadWholeFile(prefsFile()).value_or("");
+    EXPECT_NE(text.find("\"Future\""), std::string::npos) << text;
+    EXPECT_LT(text.size(), 4000u);
+}
+
+TEST_F(PlayerPrefsTest, SavesCutShortByAnEarlierRunAreRemovedAtOpen) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    PlayerPrefs::SetInt("Currency", 500);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    SimulateCrashDuringAtomicWrites(4);
+    for (int kill = 0; kill < 3; ++kill) {
+        PlayerPrefs::SetInt("Currency", kill);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    SimulateCrashDuringAtomicWrites(std::nullopt);
+    // Files that only look alike stay.
+    dir.Write("preferences.json.tmp-keep", "other");
+    dir.Write("career.json.tmp-ABCDEF", "other");
+    auto leftovers = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            count += entry.path().filename().string().starts_with("preferences.json.tmp-");
+        return count;
+    };
+    EXPECT_EQ(leftovers(), 4);
+
+    PlayerPrefs::Reset();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    EXPECT_EQ(leftovers(), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "preferences.json.tmp-keep"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "career.json.tmp-ABCDEF"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 500);
+}
+
+}
+}

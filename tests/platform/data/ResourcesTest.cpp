@@ -79,3 +79,17 @@ TEST_F(ResourcesTest, NamesLeavingTheFolderAreRefused) {
 
 }
 }
+
+namespace engine {
+namespace {
+
+TEST_F(ResourcesTest, TextThatIsNotUtf8IsMendedWhereItIsRead) {
+    // A name list saved in a single-byte code page, with a stray byte at the end.
+    assets.Write("assets/resources/RacerNames.txt", "Ren\xE9\nBo\xFF\n");
+    EXPECT_EQ(Resources::LoadText("RacerNames").value_or(""), "Ren\xEF\xBF\xBD\nBo\xEF\xBF\xBD\n");
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("RacerNames.txt is not valid UTF-8"));
+}
+
+}
+}

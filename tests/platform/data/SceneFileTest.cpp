@@ -30,6 +30,7 @@ class Sample : public Behaviour {
 public:
     int laps = 3;
     float speed = 1.5f;
+    float grip = 0.5f;
     bool flag = false;
     std::string label = "x";
     Mood mood = Mood::Calm;
@@ -42,6 +43,7 @@ public:
     static void Reflect(FieldList<Sample>& f) {
         f.Field("laps", &Sample::laps);
         f.Field("speed", &Sample::speed).Unit("m/s");
+        f.Field("grip", &Sample::grip).Range(0, 1);
         f.Field("flag", &Sample::flag);
         f.Field("label", &Sample::label);
         f.Field("mood", &Sample::mood);
@@ -108,6 +110,11 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsAndReferences) {
     EXPECT_EQ(Sample::awakeCount, 1) << "the component under the inactive object sleeps";
 }
 
+#define NEST8 "[[[[[[[["
+#define NEST64 NEST8 NEST8 NEST8 NEST8 NEST8 NEST8 NEST8 NEST8
+#define UNNEST8 "]]]]]]]]"
+#define UNNEST64 UNNEST8 UNNEST8 UNNEST8 UNNEST8 UNNEST8 UNNEST8 UNNEST8 UNNEST8
+
 struct BadCase {
     const char* name;
     const char* json;
@@ -169,6 +176,30 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({ "objects": [ { "name": "A" }, { "name": "B", "components": [
                    { "type": "Sample", "fields": { "peer": "A" } } ] } ] })",
                 "field 'peer': reference \"A\": the object has no component"},
+        BadCase{"FloatOutOfRange",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "speed": 1e39 } } ] } ] })",
+                "field 'speed': expected a number within the range of a float"},
+        BadCase{"VectorOutOfFloatRange",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "offset": [0, -4e38, 0] } } ] } ] })",
+                "field 'offset': expected numbers within the range of a float"},
+        BadCase{"OutsideTheFieldsRange",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "grip": 1.5 } } ] } ] })",
+                "field 'grip': expected a number from 0 to 1"},
+        BadCase{"UndeclaredEnumValue",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "mood": 77 } } ] } ] })",
+                "field 'mood': no name has the value 77"},
+        BadCase{"EnumValueBeyondInt",
+                R"({ "objects": [ { "name": "A", "components": [ { "type": "Sample",
+                   "fields": { "mood": 1e20 } } ] } ] })",
+                "field 'mood': no name has the value"},
+        BadCase{"DeepNesting",
+                R"({ "objects": [ { "name": "A", "x": )" NEST64 NEST64 NEST64 NEST64 NEST64
+                R"(1)" UNNEST64 UNNEST64 UNNEST64 UNNEST64 UNNEST64 R"( } ] })",
+                "nested deeper than 256 levels"},
         BadCase{"UnknownLayer", R"({ "objects": [ { "name": "A", "layer": "Lava" } ] })",
                 "unknown layer \"Lava\""},
         BadCase{"UnknownTag", R"({ "objects": [ { "name": "A", "tag": "Lava" } ] })",
@@ -177,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({ "objects": [ { "name": "A", "transform": { "position": [1, 2] } } ] })",
                 "component 'Transform', field 'position': expected an array of 3 numbers"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, DeclaredEnumValuesMayBeWrittenAsNumbers) {
+    WriteScene("Numbered", R"({ "objects": [ { "name": "A", "components": [
+        { "type": "Sample", "fields": { "mood": 1, "grip": 1 } } ] } ] })");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Numbered"));
+    auto* s = GameObject::Find("A")->GetComponent<Sample>();
+    EXPECT_EQ(s->mood, Mood::Angry);
+    EXPECT_FLOAT_EQ(s->grip, 1.0f);
+}
+
+TEST_F(SceneFileTest, VeryDeepFilesAreRefusedWithoutExhaustingTheStack) {
+    const std::size_t depth = 40000;
+    WriteScene("Deep", "{ \"objects\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    std::string error;
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Deep", &error));
+    EXPECT_NE(error.find("Deep.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+}
 
 TEST_F(SceneFileTest, MissingSceneIsReportedAndNothingChanges) {
     WriteScene("Good", kGood);
