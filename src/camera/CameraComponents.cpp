@@ -2,8 +2,13 @@
 
 #include "camera/CameraManager.h"
 #include "camera/CinematicCamera.h"
+#include "camera/MiniMap.h"
+#include "camera/MinimapFollowTarget.h"
 #include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
+#include "camera/RacerName.h"
+#include "camera/RacerPointer.h"
+#include "camera/WaypointArrow.h"
 #include "race/RegisterComponent.h"
 
 namespace leanline {
@@ -13,6 +18,11 @@ void RegisterCameraComponents() {
     RegisterComponent<PlayerCamera>();
     RegisterComponent<CinematicCamera>();
     RegisterComponent<OrbitAroundCamera>();
+    RegisterComponent<MiniMap>();
+    RegisterComponent<MinimapFollowTarget>();
+    RegisterComponent<RacerName>();
+    RegisterComponent<RacerPointer>();
+    RegisterComponent<WaypointArrow>();
 }
 
 }
