@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameComponents.h"
 #include "camera/CameraManager.h"
 #include "camera/MinimapFollowTarget.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +29,7 @@ using engine::Vector3;
 class MiniMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterGameComponents();
         layer = engine::LayerMask::NameToLayer("MiniMap");
         ASSERT_GE(layer, 0);
         player = world.Create("Player Bike");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/GameComponents.h"
 #include "camera/RacerName.h"
 #include "camera/RacerPointer.h"
 #include "camera/WaypointArrow.h"
@@ -23,6 +24,7 @@ using engine::Vector3;
 class RacerMarkersTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterGameComponents();
         race = world.Create("Race")->AddComponent<RaceManager>();
         race->SetEnabled(false);
         race->_raceState = RaceState::Racing;

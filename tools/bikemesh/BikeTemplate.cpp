@@ -237,6 +237,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         {{"racerDetails",
           DataValue(DataValue::Members{{"vehicleName", d.touring ? "Tourer" : "Sport Bike"}})}}));
     root.components.push_back(Component("ProgressTracker"));
+    // The player's bike turns the scene's waypoint arrow towards the next point.
+    if (player) root.components.push_back(Component("WaypointArrow"));
     // Who rides it: the computer driver, or the player's controls with the
     // driver standing by for the time-trial run-up, a knock-out and the finish.
     // The sensor rays run at the height of the body collider.
