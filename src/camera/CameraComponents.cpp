@@ -8,6 +8,7 @@
 #include "camera/PlayerCamera.h"
 #include "camera/RacerName.h"
 #include "camera/RacerPointer.h"
+#include "camera/Reflection.h"
 #include "camera/WaypointArrow.h"
 #include "race/RegisterComponent.h"
 
@@ -23,6 +24,7 @@ void RegisterCameraComponents() {
     RegisterComponent<RacerName>();
     RegisterComponent<RacerPointer>();
     RegisterComponent<WaypointArrow>();
+    RegisterComponent<Reflection>();
 }
 
 }

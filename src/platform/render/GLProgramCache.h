@@ -31,6 +31,7 @@ enum VariantBits : unsigned {
     kError = 1u << 11,
     kDepthOnly = 1u << 12,
     kUI = 1u << 13,
+    kWet = 1u << 14,
 };
 
 }
@@ -42,7 +43,7 @@ struct GLProgram {
               mainTex = -1, toSun = -1, sunColor = -1, ambient = -1, shadowMat = -1, shadowMap = -1,
               shadowStrength = -1, shadowBias = -1, shadowTexel = -1, fogColor = -1, fogParams = -1,
               reflTex = -1, reflStrength = -1, projector = -1, sky = -1, horizon = -1, ground = -1,
-              hasTex = -1, screen = -1, isFont = -1;
+              hasTex = -1, screen = -1, isFont = -1, wetness = -1, puddleScale = -1;
 };
 
 // Compiles, links and keeps one program per variant set, built on first use
