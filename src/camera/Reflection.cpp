@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "camera/MiniMap.h"
 #include "camera/ReflectionMath.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
@@ -81,7 +83,11 @@ void Reflection::OnWillRenderObject() {
         reflectionCamera->worldToCameraMatrix(), pos, normal, m_ClipPlaneOffset);
     reflectionCamera->SetProjectionMatrix(viewer->CalculateObliqueMatrix(clipPlane));
 
-    reflectionCamera->cullingMask = m_ReflectLayers & ~(1u << kWaterLayer);
+    std::uint32_t mask = m_ReflectLayers & ~(1u << kWaterLayer);
+    // The minimap's own scenery hovers over the racers for its camera only.
+    if (const int minimap = engine::LayerMask::NameToLayer(MiniMap::kLayerName); minimap >= 0)
+        mask &= ~(1u << minimap);
+    reflectionCamera->cullingMask = mask;
     reflectionCamera->targetTexture = engine::AssetRef<engine::RenderTexture>(m_ReflectionTexture);
     const bool oldCulling = engine::GL::invertCulling;
     engine::GL::invertCulling = true;

@@ -28,7 +28,8 @@ public:
     // The name scene and template files give this component.
     static constexpr const char* kTypeName = "Reflection";
     static constexpr const char* kTextureProperty = "_ReflectionTex";
-    // Never reflected, whatever the layer mask says (the reflective surfaces live there).
+    // Never reflected, whatever the layer mask says (the reflective surfaces
+    // live there); nor is the minimap's layer.
     static constexpr int kWaterLayer = 4;
 
     enum class ReflectionQuality { Low = 0, Medium = 1, High = 2 };

@@ -5,6 +5,7 @@
 #include "app/GameComponents.h"
 #include "camera/ReflectionMath.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -54,7 +55,7 @@ protected:
         RegisterGameComponents();
         graphics = world.engine().AddModule(engine::Graphics::CreateNull(320, 180));
         surface = world.Create("Wet Road");
-        surface->transform()->SetLocalScale({40, 1, 40});
+        surface->transform()->SetLocalScale({4, 1, 4});  // 40 m square
         surface->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreatePlane());
         auto* renderer = surface->AddComponent<engine::MeshRenderer>();
         material = std::make_shared<engine::Material>(engine::Shader::Find("Reflective/WetRoad"));
@@ -100,6 +101,8 @@ TEST_F(ReflectionTest, AReflectionCameraThatSeesTheSurfaceDrawsNoReflectionOfIts
     EXPECT_EQ(reflection->reflectionCameraCount(), 1);
     const std::uint32_t mask = reflection->ReflectionCameraFor(viewer)->cullingMask;
     EXPECT_EQ(mask & (1u << Reflection::kWaterLayer), 0u) << "water never reflects";
+    EXPECT_EQ(mask & (1u << engine::LayerMask::NameToLayer("MiniMap")), 0u);
+    EXPECT_NE(mask & 1u, 0u) << "the rest does";
 }
 
 TEST_F(ReflectionTest, NothingIsDrawnWhileNoCameraSeesTheSurface) {

@@ -4,9 +4,12 @@
 
 #include "TrackMeshes.h"
 #include "TrackScene.h"
+#include "WetRoads.h"
 #include "platform/core/AtomicFile.h"
 
 namespace leanline::trackgen {
+
+using engine::DataValue;
 
 GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     GeneratedTrack out;
@@ -25,6 +28,9 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     const MeshData& ground = out.ground;
     const MeshData& barriers = out.barriers;
     out.scene = TrackScene::Build(d, layout);
+    const std::vector<WetRoads::Patch> wet = WetRoads::Build(line, d);
+    if (DataValue* objects = out.scene.Find("objects"); objects && objects->isArray())
+        WetRoads::AddObjects(d, wet, objects->AsArray());
 
     auto meshPath = [](const std::string& name) {
         return std::filesystem::path("meshes") / (name + ".json");
@@ -33,6 +39,8 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     out.files.push_back({meshPath(TrackScene::MarkingsMeshName(d)), out.markings.ToJson()});
     out.files.push_back({meshPath(TrackScene::GroundMeshName(d)), ground.ToJson()});
     out.files.push_back({meshPath(TrackScene::BarrierMeshName(d)), barriers.ToJson()});
+    for (const WetRoads::Patch& patch : wet)
+        out.files.push_back({meshPath(patch.meshName), patch.mesh.ToJson()});
     out.files.push_back(
         {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
 
