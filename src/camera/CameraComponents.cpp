@@ -4,8 +4,14 @@
 #include "camera/CameraManager.h"
 #include "camera/CameraRotate.h"
 #include "camera/CinematicCamera.h"
+#include "camera/MiniMap.h"
+#include "camera/MinimapFollowTarget.h"
 #include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
+#include "camera/RacerName.h"
+#include "camera/RacerPointer.h"
+#include "camera/Reflection.h"
+#include "camera/WaypointArrow.h"
 #include "race/RegisterComponent.h"
 
 namespace leanline {
@@ -17,6 +23,12 @@ void RegisterCameraComponents() {
     RegisterComponent<OrbitAroundCamera>();
     RegisterComponent<CameraRotate>();
     RegisterComponent<CameraFOVHelper>();
+    RegisterComponent<MiniMap>();
+    RegisterComponent<MinimapFollowTarget>();
+    RegisterComponent<RacerName>();
+    RegisterComponent<RacerPointer>();
+    RegisterComponent<WaypointArrow>();
+    RegisterComponent<Reflection>();
 }
 
 }

@@ -7,8 +7,8 @@ class GameObject;
 namespace leanline {
 
 // A floating name tag or pointer marker that follows a racer, found on the
-// marker made from its template. To be implemented by the racer name and
-// pointer components (race_ui) when they arrive.
+// marker made from its template. Implemented by `RacerName` and
+// `RacerPointer` (camera).
 class RacerMarkerSeam {
 public:
     virtual ~RacerMarkerSeam() = default;

@@ -11,6 +11,8 @@
 #include "app/GameComponents.h"
 #include "camera/CameraManager.h"
 #include "camera/PlayerCamera.h"
+#include "camera/RacerName.h"
+#include "camera/RacerPointer.h"
 #include "career/GameplayController.h"
 #include "career/SoundManager.h"
 #include "control/ChaseCameraSeam.h"
@@ -32,6 +34,7 @@
 #include "race/RacerDriverSeam.h"
 #include "race/RacerGhostRecorderSeam.h"
 #include "race/RacerGhostSeam.h"
+#include "race/RacerMarkerSeam.h"
 #include "race/RacerVehicleSeam.h"
 #include "race_ui/RaceUI.h"
 #include "replay/GhostVehicle.h"
@@ -62,6 +65,8 @@ static_assert(std::is_base_of_v<RacerGhostSeam, GhostVehicle>);
 static_assert(std::is_base_of_v<RacerGhostRecorderSeam, GhostVehicle>);
 static_assert(std::is_base_of_v<ChassisPlaybackSeam, GhostVehicle>);
 static_assert(std::is_base_of_v<RaceLevelSeam, GameplayController>);
+static_assert(std::is_base_of_v<RacerMarkerSeam, RacerName>);
+static_assert(std::is_base_of_v<RacerMarkerSeam, RacerPointer>);
 
 // The component the registry makes under `T::kTypeName` is a T and answers to
 // the seam.
@@ -84,6 +89,8 @@ TEST(SeamImplementersTest, EachSeamIsReachedThroughTheRealRegisteredComponent) {
     ExpectRegisteredAs<PlayerControl, RacerDriverSeam>(*world.Create("Rider"));
     ExpectRegisteredAs<OpponentControl, RacerDriverSeam>(*world.Create("Computer"));
     ExpectRegisteredAs<PlayerCamera, ChaseCameraSeam>(*world.Create("Chase Camera"));
+    ExpectRegisteredAs<RacerName, RacerMarkerSeam>(*world.Create("Name Tag"));
+    ExpectRegisteredAs<RacerPointer, RacerMarkerSeam>(*world.Create("Pointer"));
     ExpectRegisteredAs<Vantor::SoundManager, RaceSoundSeam>(*world.Create("Sound"));
     ExpectRegisteredAs<TarnwickStudio::TarnwickAds, RaceAdsSeam>(*world.Create("Ads"));
     ExpectRegisteredAs<ReplayManager, RaceReplaySeam>(*world.Create("Replay"));

@@ -192,8 +192,11 @@ protected:
     // screen box of its renderers' bounds.
     static Rect PlayerBikeOnScreen() {
         engine::Camera* camera = nullptr;
+        // The camera that draws the screen (not the map's or a mirror's).
         for (engine::Camera* c : engine::Camera::allCameras())
-            if (c->enabled() && c->gameObject()->activeInHierarchy()) camera = c;
+            if (c->enabled() && c->gameObject()->activeInHierarchy() && !c->targetTexture &&
+                c->gameObject()->CompareTag("MainCamera"))
+                camera = c;
         EXPECT_NE(camera, nullptr);
         if (!camera) return {};
         GameObject* bike = GameObject::FindWithTag("Player");

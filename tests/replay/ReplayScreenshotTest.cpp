@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "camera/CameraManager.h"
+#include "camera/Reflection.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -136,6 +137,10 @@ TEST_F(ReplayScreenshotTest, ATimeTrialsGhostRidesBesideThePlayerTranslucent) {
     ASSERT_LT(ahead, 7.0f);
     EXPECT_TRUE(RaceManager::AllRacers().size() == 1u);  // never a racer
 
+    // The wet start straight would mirror the ghost as well; the translucency
+    // measured here is the ghost's own.
+    for (Reflection* wet : engine::World::current()->FindObjectsOfType<Reflection>())
+        wet->gameObject()->SetActive(false);
     // Three frames of the same moment: with the ghost, without it, and with it opaque.
     engine::Time::SetTimeScale(0.0f);
     engine::Image translucent = Frame("ghost");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GameComponents.h"
+#include "camera/Reflection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Assets.h"
@@ -114,6 +115,10 @@ protected:
 TEST_P(TrackPicturesTest, TheRoadShowsAtTheStartAndHalfALapOnAndSceneryCostsFewDrawCalls) {
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GetParam(), &error)) << error;
+    // The dry road and the main pass: wet stretches and their mirror pass have
+    // their own pictures (WetRoadScreenshotTest) and benchmark.
+    for (Reflection* wet : engine::World::current()->FindObjectsOfType<Reflection>())
+        wet->gameObject()->SetActive(false);
     world->Step();
     GameObject* circuit = GameObject::Find("Circuit");
     ASSERT_TRUE(circuit);

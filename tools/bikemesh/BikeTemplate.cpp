@@ -226,6 +226,10 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         "Statistics",
         {{"racerDetails", DataValue(DataValue::Members{{"vehicleName", d.vehicleName}})}}));
     root.components.push_back(Component("ProgressTracker"));
+    // The player's bike turns the scene's waypoint arrow towards the next point.
+    if (player) root.components.push_back(Component("WaypointArrow"));
+    // Who rides it: the computer driver, or the player's controls with the
+    // driver standing by for the time-trial run-up, a knock-out and the finish.
     // The sensor rays run at the height of the body collider.
     AddDrivers(root, player, 0.6f);
     if (player)

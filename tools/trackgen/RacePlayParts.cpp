@@ -14,6 +14,9 @@ using engine::Vector3;
 
 namespace {
 
+constexpr const char* kMinimapObject = "RaceMinimap";
+constexpr const char* kMinimapCamera = "RaceMinimap/Minimap Camera/Camera";
+
 DataValue Component(const char* type, DataValue::Members fields, bool enabled = true) {
     DataValue c = DataValue::MakeObject();
     c.Set("type", type);
@@ -56,6 +59,10 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
             // The race set-up menu's choices (laps, opponents, race type) win
             // over the authored ones when they are stored.
             fields->Set("loadRacePreferences", true);
+            // Name tags over the opponents, pointers over every racer.
+            fields->Set("racerName", "RacerNameTag");
+            fields->Set("playerPointer", "PlayerPointer");
+            fields->Set("opponentPointer", "OpponentPointer");
             DataValue::Array rewards;
             for (int coins : {500, 300, 150, 50})
                 rewards.emplace_back(DataValue::Members{{"currency", coins}});
@@ -100,7 +107,8 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
                     "CameraManager", {{"startingGridCamera", cams + "Starting Grid Camera"},
                                       {"playerCamera", cams + "Player Camera"},
                                       {"cinematicCamera", cams + "Replay Camera"},
-                                      {"finishCinematicCamera", cams + "Finish Camera"}})}));
+                                      {"finishCinematicCamera", cams + "Finish Camera"},
+                                      {"minimapCamera", kMinimapCamera}})}));
     cameras.Set("children",
                 DataValue(DataValue::Array{std::move(gridCamera), std::move(replayCamera)}));
     objects.push_back(std::move(cameras));
@@ -114,6 +122,21 @@ void RacePlayParts::Add(const TrackLayout& layout, DataValue::Array& objects) {
         placed.Set("template", part);
         objects.push_back(std::move(placed));
     }
+
+    // The minimap: its camera rig comes with the template, its display is a
+    // part of the HUD's race panel, so the map shows only while racing.
+    DataValue minimap = DataValue::MakeObject();
+    minimap.Set("name", kMinimapObject);
+    minimap.Set("template", kMinimapObject);
+    minimap.Set("components",
+                DataValue(DataValue::Array{Component(
+                    "MiniMap", {{"miniMapTargetCircle", "MinimapCircle"},
+                                {"miniMapTargetArrow1", "MinimapArrow"},
+                                {"miniMapTargetArrow2", "MinimapArrow"},
+                                {"miniMapCamera", std::string(kMinimapObject) + "/Minimap Camera"},
+                                {"miniObj", "RaceHUD/Race Panel/Minimap"},
+                                {"colorRoad", "MinimapRoad"}})}));
+    objects.push_back(std::move(minimap));
 }
 
 }

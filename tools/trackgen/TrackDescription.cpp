@@ -144,6 +144,29 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
                 for (const auto& v : value.AsArray())
                     d.opponentVehicles.push_back(v.AsString());
             }
+        } else if (key == "wetSections") {
+            bool ok = value.isArray();
+            std::vector<TrackDescription::WetSection> sections;
+            if (ok)
+                for (const auto& v : value.AsArray()) {
+                    const DataValue* from = v.isObject() ? v.Find("from") : nullptr;
+                    const DataValue* to = v.isObject() ? v.Find("to") : nullptr;
+                    const DataValue* material = v.isObject() ? v.Find("material") : nullptr;
+                    ok = ok && from && to && from->isNumber() && to->isNumber() &&
+                         (!material || (material->isString() && !material->AsString().empty()));
+                    if (!ok) break;
+                    TrackDescription::WetSection w;
+                    w.from = static_cast<float>(from->AsNumber());
+                    w.to = static_cast<float>(to->AsNumber());
+                    if (material) w.material = material->AsString();
+                    sections.push_back(std::move(w));
+                }
+            if (!ok)
+                fail(
+                    "\"wetSections\" must be a list of {\"from\": metres, \"to\": metres, "
+                    "\"material\": name}");
+            else
+                d.wetSections = std::move(sections);
         } else if (key == "controlPoints") {
             points = &value;
         } else if (key == "path") {

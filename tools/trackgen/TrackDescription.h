@@ -68,6 +68,17 @@ struct TrackDescription {
 
     // What stands beside the road.
     ScenerySettings scenery;
+    // Stretches of wet road that mirror the scene: metres along the centre line
+    // from the start/finish line (`from` may be negative or above `to` for a
+    // stretch through the line) and the wet surface's material ("WetRoad" wet
+    // all over, "WetRoadPuddles" puddles). Each should be nearly flat: it
+    // mirrors about one plane.
+    struct WetSection {
+        float from = 0.0f;
+        float to = 0.0f;
+        std::string material = "WetRoad";
+    };
+    std::vector<WetSection> wetSections;
 
     float filmingPointSpacing = 110.0f;  // metres along the track between replay camera points
     float filmingPointHeight = 4.0f;     // metres above the road

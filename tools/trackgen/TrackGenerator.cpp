@@ -9,10 +9,13 @@
 #include "TrackScene.h"
 #include "TrackScenery.h"
 #include "TrackTerrain.h"
+#include "WetRoads.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/render/Graphics.h"
 
 namespace leanline::trackgen {
+
+using engine::DataValue;
 
 GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     GeneratedTrack out;
@@ -71,6 +74,9 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
                  terrain.json});
         }
     }
+    const std::vector<WetRoads::Patch> wet = WetRoads::Build(line, d);
+    if (DataValue* objects = out.scene.Find("objects"); objects && objects->isArray())
+        WetRoads::AddObjects(d, wet, objects->AsArray());
 
     auto meshPath = [](const std::string& name) {
         return std::filesystem::path("meshes") / (name + ".json");
@@ -88,6 +94,8 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
             {meshPath(TrackScenery::CollisionMeshName(d)), scenery.collision.ToJson()});
     out.files.push_back(
         {meshPath(TrackScene::kDistanceBoardMesh), TrackMeshes::BuildDistanceBoard().ToJson()});
+    for (const WetRoads::Patch& patch : wet)
+        out.files.push_back({meshPath(patch.meshName), patch.mesh.ToJson()});
     out.files.push_back(
         {std::filesystem::path("scenes") / (d.name + ".json"), TrackScene::ToText(out.scene)});
     auto texture = [&](const char* name, const engine::Image& image) {

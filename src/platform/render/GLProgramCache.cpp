@@ -54,13 +54,17 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
                                                         {kDepthOnly, "DEPTH_ONLY"},
                                                         {kInstanced, "INSTANCED"},
                                                         {kUI, "UI"},
-                                                        {kSkinned, "SKINNED"}};
+                                                        {kSkinned, "SKINNED"},
+                                                        {kWet, "WET"}};
     for (const auto& [bit, name] : defines)
         if (bits & bit) header += std::string("#define ") + name + "\n";
     std::string error;
     GLProgram p;
     GLuint vs = Compile(VERTEX_SHADER, header + shaders::kVertex, &error);
-    GLuint fs = vs ? Compile(FRAGMENT_SHADER, header + shaders::kFragment, &error) : 0;
+    // The wet surface's functions come before the fragment stage that calls them.
+    const std::string fragment =
+        header + ((bits & kWet) ? shaders::kWetSurface : "") + shaders::kFragment;
+    GLuint fs = vs ? Compile(FRAGMENT_SHADER, fragment, &error) : 0;
     if (vs && fs) {
         p.id = CreateProgram();
         AttachShader(p.id, vs);
@@ -116,6 +120,8 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
     p.screen = u("uScreen");
     p.isFont = u("uIsFont");
     p.bones = u("uBones");
+    p.wetness = u("uWetness");
+    p.puddleScale = u("uPuddleScale");
     UseProgram(p.id);
     // Fixed texture units: main 0, shadow map 1, reflection 2.
     if (p.mainTex >= 0) Uniform1i(p.mainTex, 0);

@@ -43,6 +43,7 @@ enum VariantBits : unsigned {
     kUI = 1u << 13,
     kInstanced = 1u << 14,
     kSkinned = 1u << 15,
+    kWet = 1u << 16,
 };
 
 }
@@ -55,7 +56,7 @@ struct GLProgram {
               shadowStrength = -1, shadowBias = -1, shadowTexel = -1, fogColor = -1, fogParams = -1,
               reflTex = -1, reflStrength = -1, projector = -1, sky = -1, horizon = -1, ground = -1,
               hasTex = -1, screen = -1, isFont = -1, lightCount = -1, lightPos = -1,
-              lightColor = -1, lightDir = -1, bones = -1;
+              lightColor = -1, lightDir = -1, bones = -1, wetness = -1, puddleScale = -1;
 };
 
 // Compiles, links and keeps one program per variant set, built on first use

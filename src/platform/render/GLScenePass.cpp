@@ -246,6 +246,7 @@ unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
     if (f.vertexColor) bits |= kVertexColor;
     if (f.fog && pass.lighting.fog) bits |= kFog;
     if (f.reflection) bits |= kReflection;
+    if (f.reflection && f.wet) bits |= kWet;
     if (f.font) bits |= kFont;
     if (f.tintColor) bits |= kTint;
     if (item.instances) bits |= kInstanced;
@@ -370,6 +371,10 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
             const Texture* refl = m->GetTexture("_ReflectionTex");
             resources_.BindTexture2D(refl ? refl : Texture2D::blackTexture(), 2);
             Uniform1f(p->reflStrength, refl ? m->GetFloat("_ReflectionStrength") : 0.0f);
+            if (bits & kWet) {
+                Uniform1f(p->wetness, m->GetFloat("_Wetness"));
+                Uniform1f(p->puddleScale, m->GetFloat("_PuddleScale"));
+            }
         }
         if (item.instances)
             DrawInstanced(*gm, item);

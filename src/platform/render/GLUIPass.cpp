@@ -86,11 +86,13 @@ void GLUIPass::Draw(const UIDrawList& list, int screenW, int screenH) {
         } else {
             Disable(SCISSOR_TEST);
         }
-        if (cmd.texture) {
+        if (cmd.sceneTexture) {
+            resources_.BindTexture2D(cmd.sceneTexture, 0);
+        } else if (cmd.texture) {
             GLTexture* t = resources_.ImageTexture(*cmd.texture);
             BindTexture(TEXTURE_2D, t->id);
         }
-        Uniform1f(p->hasTex, cmd.texture ? 1.0f : 0.0f);
+        Uniform1f(p->hasTex, cmd.texture || cmd.sceneTexture ? 1.0f : 0.0f);
         Uniform1f(p->isFont, cmd.isFont ? 1.0f : 0.0f);
         DrawElements(TRIANGLES, static_cast<GLsizei>(cmd.indexCount), UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<size_t>(cmd.firstIndex) * 4));

@@ -80,6 +80,9 @@ float Material::GetFloat(std::string_view property) const {
     auto it = floats_.find(property);
     if (it != floats_.end()) return it->second;
     if (property == "_ReflectionStrength") return 0.5f;
+    // The wet road: wet all over, puddles about 3 m across when less.
+    if (property == "_Wetness") return 1.0f;
+    if (property == "_PuddleScale") return 3.0f;
     return 0.0f;
 }
 void Material::SetFloat(std::string_view property, float value) {

@@ -83,6 +83,15 @@ struct Library {
         add("Reflective/Planar", reflective,
             {"_MainTex", "_Color", "_ReflectionTex", "_ReflectionStrength"});
 
+        // Drawn over the dry road before the markings: where it is wet the
+        // asphalt darkens and mirrors, elsewhere it leaves the road alone.
+        ShaderFeatures wet = Blended(reflective, 2450);
+        wet.wet = true;
+        wet.polygonOffset = -1.0f;
+        add("Reflective/WetRoad", wet,
+            {"_MainTex", "_Color", "_ReflectionTex", "_ReflectionStrength", "_Wetness",
+             "_PuddleScale"});
+
         ShaderFeatures projLight;
         projLight.projector = true;
         projLight.additive = true;

@@ -21,9 +21,13 @@ struct ShaderFeatures {
     bool depthWrite = true;
     bool cull = true;         // back faces culled
     bool reflection = false;  // mixes _ReflectionTex in screen space
-    bool font = false;        // _MainTex alpha is glyph coverage
-    bool tintColor = false;   // colour property is _TintColor (particles)
-    bool projector = false;   // UVs from the projector's matrix
+    // With `reflection`: a wet surface over the road (shaders/WetSurface.glsl):
+    // the reflection blended by wetness (_Wetness 1 all over, less: puddles of
+    // _PuddleScale metres) and a fresnel term; alpha is the wetness.
+    bool wet = false;
+    bool font = false;       // _MainTex alpha is glyph coverage
+    bool tintColor = false;  // colour property is _TintColor (particles)
+    bool projector = false;  // UVs from the projector's matrix
     bool skybox = false;
     bool error = false;          // the visible error colour
     float polygonOffset = 0.0f;  // pulls decals and tyre marks towards the camera
@@ -34,9 +38,10 @@ struct ShaderFeatures {
 // shadows), "Standard/VertexColor" (the same × vertex colour), "Diffuse", "Unlit/Color",
 // "Unlit/Texture", "Unlit/Transparent", "Transparent/Diffuse", "Transparent/VertexColorAlpha" (tyre
 // marks: texture × colour, alpha × vertex alpha), "Particles/Alpha Blended", "Particles/Additive",
-// "Reflective/Planar" (mixes "_ReflectionTex"), "Projector/Light", "Projector/Multiply",
-// "Skybox/Gradient" (or a panorama when it has a texture), "GUI/Text Shader" (3D text),
-// "UI/Default", "UI/Text" and "Hidden/InternalErrorShader".
+// "Reflective/Planar" (mixes "_ReflectionTex"),
+// "Reflective/WetRoad" (a wet layer over the road that mirrors "_ReflectionTex"),
+// "Projector/Light", "Projector/Multiply", "Skybox/Gradient" (or a panorama when it has a texture),
+// "GUI/Text Shader" (3D text), "UI/Default", "UI/Text" and "Hidden/InternalErrorShader".
 class Shader : public Object {
 public:
     Shader(std::string name, ShaderFeatures features, std::vector<std::string> properties);

@@ -11,5 +11,8 @@ namespace engine::shaders {
 extern const char kVertex[];
 // shaders/Fragment.glsl: every program's fragment stage.
 extern const char kFragment[];
+// shaders/WetSurface.glsl: the wet road's blend, put before the fragment stage
+// of programs with WET.
+extern const char kWetSurface[];
 
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 struct Image;
+class Texture;
 
 // What the UI hands to the drawing backend each frame: textured, coloured
 // triangles in screen pixels (origin at the top left, y down), in draw order.
@@ -26,6 +27,9 @@ struct UIDrawCommand {
     std::uint32_t indexCount = 0;
     bool clip = false;
     Rect clipRect;  // pixels, when `clip`
+    // A texture the backend owns (a camera's render texture, the minimap),
+    // drawn instead of `texture`; its v = 0 is the bottom row.
+    const Texture* sceneTexture = nullptr;
 };
 
 struct UIDrawList {

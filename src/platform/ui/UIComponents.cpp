@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -27,6 +28,7 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<RawImage>("RawImage");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");

@@ -4,17 +4,19 @@
 
 namespace engine::ui {
 
-UIDrawCommand& UIMeshBuilder::CommandFor(const engine::Image* texture, bool isFont) {
+UIDrawCommand& UIMeshBuilder::CommandFor(const engine::Image* texture, bool isFont,
+                                         const engine::Texture* sceneTexture) {
     if (!list_.commands.empty()) {
         UIDrawCommand& last = list_.commands.back();
         bool sameClip = last.clip == clip_.has_value() && (!clip_ || last.clipRect == *clip_);
-        if (last.texture == texture && last.isFont == isFont && sameClip &&
-            last.firstIndex + last.indexCount == list_.indices.size())
+        if (last.texture == texture && last.isFont == isFont && last.sceneTexture == sceneTexture &&
+            sameClip && last.firstIndex + last.indexCount == list_.indices.size())
             return last;
     }
     UIDrawCommand cmd;
     cmd.texture = texture;
     cmd.isFont = isFont;
+    cmd.sceneTexture = sceneTexture;
     cmd.firstIndex = static_cast<std::uint32_t>(list_.indices.size());
     cmd.clip = clip_.has_value();
     if (clip_) cmd.clipRect = *clip_;
@@ -40,7 +42,19 @@ void UIMeshBuilder::AddPolygon(const Vector2* positions, const Vector2* uvs, int
             solid = true;
         }
     }
-    UIDrawCommand& cmd = CommandFor(texture, isFont);
+    AppendFan(CommandFor(texture, isFont), positions, uvs, count, c, solid);
+}
+
+void UIMeshBuilder::AddPolygon(const Vector2* positions, const Vector2* uvs, int count,
+                               const Color& color, const engine::Texture* sceneTexture) {
+    if (count < 3) return;
+    Color c = color * multiplier_;
+    if (c.a <= 0.0f) return;
+    AppendFan(CommandFor(nullptr, false, sceneTexture), positions, uvs, count, c, false);
+}
+
+void UIMeshBuilder::AppendFan(UIDrawCommand& cmd, const Vector2* positions, const Vector2* uvs,
+                              int count, const Color& c, bool solid) {
     auto base = static_cast<std::uint32_t>(list_.vertices.size());
     float height = static_cast<float>(list_.screenHeight);
     for (int i = 0; i < count; ++i) {

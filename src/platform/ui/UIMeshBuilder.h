@@ -35,13 +35,19 @@ public:
                  const engine::Image* texture, bool isFont = false) {
         AddPolygon(positions, uvs, 4, color, texture, isFont);
     }
+    // A convex polygon showing a render texture (UVs with v = 0 at its bottom row).
+    void AddPolygon(const Vector2* positions, const Vector2* uvs, int count, const Color& color,
+                    const engine::Texture* sceneTexture);
     // A rectangle with a texture rectangle in UV units, v = 0 at the texture's top
     // row (as the draw list); the texture's top lands on the rectangle's top.
     void AddRect(const Rect& rect, const Rect& uv, const Color& color, const engine::Image* texture,
                  bool isFont = false);
 
 private:
-    UIDrawCommand& CommandFor(const engine::Image* texture, bool isFont);
+    UIDrawCommand& CommandFor(const engine::Image* texture, bool isFont,
+                              const engine::Texture* sceneTexture = nullptr);
+    void AppendFan(UIDrawCommand& cmd, const Vector2* positions, const Vector2* uvs, int count,
+                   const Color& color, bool solid);
 
     UIDrawList& list_;
     Affine2D transform_;

@@ -69,6 +69,10 @@ TEST(TrackDescriptionTest, RefusesBadFilesNamingTheProblem) {
         {R"({"name": "T", "opponentVehicles": "SportBike", )" + points + "}",
          "\"opponentVehicles\""},
         {R"({"name": "T", "playerVehicle": 3, )" + points + "}", "\"playerVehicle\""},
+        {R"({"name": "T", "wetSections": "all", )" + points + "}", "\"wetSections\""},
+        {R"({"name": "T", "wetSections": [{"from": 10}], )" + points + "}", "\"wetSections\""},
+        {R"({"name": "T", "wetSections": [{"from": 0, "to": 5, "material": ""}], )" + points + "}",
+         "\"wetSections\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

@@ -102,7 +102,11 @@ void main() {
 #endif
 #ifdef REFLECTION
     vec2 screenUV = vClip.xy / vClip.w * 0.5 + 0.5;
+#ifdef WET
+    c = wetSurface(c, texture(uReflectionTex, screenUV).rgb, vWorld, vNormal, uReflectionStrength);
+#else
     c.rgb = mix(c.rgb, texture(uReflectionTex, screenUV).rgb, uReflectionStrength);
+#endif
 #endif
 #ifdef FOG
     float f = 1.0;

@@ -1,0 +1,88 @@
+// A frame of Harbour Ring under way at 1280 x 720 on a hidden GL window (the
+// offscreen driver without a display), with and without the wet road's
+// reflection and the minimap: what the two extra passes cost beside the main one.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/GameComponents.h"
+#include "camera/CameraManager.h"
+#include "camera/MiniMap.h"
+#include "camera/Reflection.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Engine.h"
+#include "platform/data/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "race/RaceManager.h"
+
+namespace {
+
+using namespace engine;
+
+// Arg bits: 1 keeps the reflection, 2 keeps the minimap.
+void RaceSceneFrame(benchmark::State& state) {
+    const bool reflection = state.range(0) & 1;
+    const bool minimap = state.range(0) & 2;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    leanline::RegisterGameComponents();
+    Engine engine;
+    Graphics::Settings settings;
+    settings.window.width = 1280;
+    settings.window.height = 720;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    std::string error;
+    auto graphics = Graphics::Create(settings, &error);
+    if (!graphics) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    engine.AddModule(std::move(graphics));
+    Random::InitState(3);
+    if (!SceneManager::LoadSceneNow(
+            "HarbourRing", &error, [](const std::vector<GameObject*>& roots) {
+                for (GameObject* root : roots)
+                    for (auto* race : root->GetComponentsInChildren<leanline::RaceManager>(true)) {
+                        race->showStartingGrid = false;
+                        race->countdownDelay = 0.2f;
+                    }
+            })) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Into the race, on the wet start straight.
+    for (int i = 0; i < 40 && !(leanline::RaceManager::instance &&
+                                leanline::RaceManager::instance->raceStarted);
+         ++i)
+        engine.RunFrame(0.25);
+    engine.RunFrame(0.5);
+    World& world = engine.world();
+    if (!reflection)
+        for (auto* r : world.FindObjectsOfType<leanline::Reflection>())
+            r->SetEnabled(false);
+    if (!minimap)
+        for (auto* map : world.FindObjectsOfType<leanline::MiniMap>()) {
+            if (leanline::CameraManager* manager = leanline::CameraManager::instance.get())
+                manager->minimapCamera = nullptr;
+            if (Camera* camera = map->mapCamera()) camera->SetEnabled(false);
+        }
+    for (auto _ : state)
+        engine.RunFrame(1.0 / 60.0);
+    state.counters["drawCalls"] = Graphics::current()->lastFrameStats().drawCalls;
+}
+
+}
+
+BENCHMARK(RaceSceneFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgName("reflection+2minimap")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
