@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "race/PlayerData.h"
+#include "race/RaceManager.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -73,13 +75,13 @@ TEST_F(MenuManagerTest, OpensOnTheMainPanelAndAsksForTheMenuAds) {
     EXPECT_EQ(menu.stateTitleText->text, "TRACK SELECT");
 }
 
-TEST_F(MenuManagerTest, NextAndPreviousWrapOverTheFiveTracks) {
+TEST_F(MenuManagerTest, NextAndPreviousWrapOverTheSixTracks) {
     MenuManager& menu = Open();
-    ASSERT_EQ(menu.menuTracks.size(), 5u);
+    ASSERT_EQ(menu.menuTracks.size(), 6u);
     menu.TrackSelect();
     menu.PreviousArrow();
-    EXPECT_EQ(menu.trackIndex, 4);
-    EXPECT_EQ(menu.trackNameText->text.rfind("LEVEL 5", 0), 0u) << menu.trackNameText->text;
+    EXPECT_EQ(menu.trackIndex, 5);
+    EXPECT_EQ(menu.trackNameText->text.rfind("LEVEL 6", 0), 0u) << menu.trackNameText->text;
     menu.NextArrow();
     EXPECT_EQ(menu.trackIndex, 0);
     EXPECT_EQ(menu.bestTimeText->text, "--:--:--");
@@ -87,6 +89,60 @@ TEST_F(MenuManagerTest, NextAndPreviousWrapOverTheFiveTracks) {
     menu.NextArrow();
     EXPECT_TRUE(Shown(menu.trackBuyButton)) << "the second is for sale";
     EXPECT_EQ(menu.trackPriceText->text, "500");
+}
+
+// Each entry is a real track of its own: its scene and map picture exist, the
+// first is free and the others cost more the further down the list they are.
+TEST_F(MenuManagerTest, TheTrackListShowsEachTrackWithItsOwnSceneAndMap) {
+    MenuManager& menu = Open();
+    menu.TrackSelect();
+    std::set<std::string> scenes;
+    for (std::size_t i = 0; i < menu.menuTracks.size(); ++i) {
+        const MenuTrack& t = menu.menuTracks[i];
+        SCOPED_TRACE(t.name);
+        EXPECT_TRUE(scenes.insert(t.sceneName).second) << "one entry per track";
+        EXPECT_TRUE(std::filesystem::is_regular_file(engine::Application::assetsPath() / "scenes" /
+                                                     (t.sceneName + ".json")));
+        ASSERT_TRUE(t.image) << "the map picture loads";
+        EXPECT_EQ(menu.trackImage->sprite.get(), t.image.get());
+        EXPECT_EQ(menu.trackNameText->text, "LEVEL " + std::to_string(i + 1) + "  " + t.name);
+        EXPECT_EQ(menu.trackLengthText->text, t.trackLength);
+        if (i == 0)
+            EXPECT_EQ(t.price, 0);
+        else
+            EXPECT_GT(t.price, menu.menuTracks[i - 1].price);
+        menu.NextArrow();
+    }
+    EXPECT_EQ(scenes, (std::set<std::string>{"HarbourRing", "CragPass", "LanternQuarter",
+                                             "CanyonRun", "PaddockLoop", "Pinewood"}));
+}
+
+// Racing an owned track that is not the first loads that track with the
+// entry's race.
+TEST_F(MenuManagerTest, RacingAnOwnedTrackLoadsItWithItsRace) {
+    PlayerPrefs::SetInt("Paddock LoopUnlocked", 1);
+    MenuManager& menu = Open();
+    menu.TrackSelect();
+    menu.NextArrow();
+    ASSERT_EQ(menu.menuTracks[1].sceneName, "PaddockLoop");
+    ASSERT_EQ(menu.menuTracks[1].aiCount, 4);
+    ASSERT_TRUE(Shown(menu.raceButton));
+    menu.Play();
+    EXPECT_EQ(menu.state, State::Loading);
+    EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "LapKnockout");
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedTrack"), 1);
+    // The menu goes with its scene from here on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (engine::SceneManager::GetActiveScene().name != "PaddockLoop" &&
+           std::chrono::steady_clock::now() < until) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "PaddockLoop");
+    world.Step();
+    ASSERT_NE(RaceManager::instance.get(), nullptr);
+    EXPECT_EQ(RaceManager::instance->_raceType, RaceType::LapKnockout);
+    EXPECT_EQ(RaceManager::instance->totalRacers, 5) << "the entry's four opponents and the player";
 }
 
 TEST_F(MenuManagerTest, BackFromTheShowroomRestoresTheChosenBike) {
