@@ -53,7 +53,9 @@ struct AdditionalGameSounds {
 class SoundManager : public engine::Behaviour, public leanline::RaceSoundSeam {
 public:
     static constexpr const char* kTypeName = "SoundManager";
-    static inline SoundManager* instance = nullptr;
+    // A weak reference: it empties itself when the object goes, also when a
+    // world is torn down without lifecycle calls (the end of a test).
+    static inline engine::Ref<SoundManager> instance;
 
     // Emitter of the short sounds; the object's own source when unset.
     engine::Ref<engine::AudioSource> audioSource;

@@ -43,7 +43,9 @@ TEST(CareerLevelsContentTest, TheTwelveLevelsRaceAllSixTracksAndPayMoreAsTheyGo)
     std::set<std::string> tracks;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         tracks.insert(levels[i].track);
-        if (i > 0) EXPECT_GT(levels[i].coinsReward, levels[i - 1].coinsReward) << "level " << i + 1;
+        if (i > 0) {
+            EXPECT_GT(levels[i].coinsReward, levels[i - 1].coinsReward) << "level " << i + 1;
+        }
     }
     EXPECT_EQ(tracks, (std::set<std::string>{"HarbourRing", "CragPass", "LanternQuarter",
                                              "CanyonRun", "PaddockLoop", "Pinewood"}));

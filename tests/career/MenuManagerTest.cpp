@@ -107,10 +107,11 @@ TEST_F(MenuManagerTest, TheTrackListShowsEachTrackWithItsOwnSceneAndMap) {
         EXPECT_EQ(menu.trackImage->sprite.get(), t.image.get());
         EXPECT_EQ(menu.trackNameText->text, "LEVEL " + std::to_string(i + 1) + "  " + t.name);
         EXPECT_EQ(menu.trackLengthText->text, t.trackLength);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(t.price, 0);
-        else
+        } else {
             EXPECT_GT(t.price, menu.menuTracks[i - 1].price);
+        }
         menu.NextArrow();
     }
     EXPECT_EQ(scenes, (std::set<std::string>{"HarbourRing", "CragPass", "LanternQuarter",
