@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdConfigReply.h"
 #include "app/GameComponents.h"
+#include "career/GameDataFileHandler.h"
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Application.h"
@@ -37,6 +39,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Font.h"
+#include "replay/ReplayFile.h"
 
 namespace leanline::fuzz {
 
@@ -202,6 +205,35 @@ int RacerNames(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int Career(const std::uint8_t* data, std::size_t size) {
+    // Read from a file as the game reads its record, then written back as a save would.
+    Scratch& s = State();
+    const fs::path path = s.root / GameDataFileHandler::kFileName;
+    WriteFile(path, data, size);
+    GameDataFileHandler::ReadResult read = GameDataFileHandler::Read(path);
+    if (read.data) GameDataFileHandler::ToJson(*read.data);
+    return 0;
+}
+
+int Replay(const std::uint8_t* data, std::size_t size) {
+    // A recording read back is written again, as the game re-saves a loaded replay.
+    if (auto recording = ReplayFile::Decode(Text(data, size), nullptr))
+        ReplayFile::Encode(*recording);
+    return 0;
+}
+
+int AdConfig(const std::uint8_t* data, std::size_t size) {
+    TarnwickStudio::AdRemoteSettings settings;
+    std::string problem;
+    TarnwickStudio::AdConfigReply::Apply(Text(data, size), settings, &problem);
+    return 0;
+}
+
+int Ogg(const std::uint8_t* data, std::size_t size) {
+    engine::AudioClip::FromOgg({data, size}, nullptr);
+    return 0;
+}
+
 const Target kTargets[] = {
     {"scene", Scene},
     {"template", Template},
@@ -216,6 +248,10 @@ const Target kTargets[] = {
     {"png", Png},
     {"font", Font},
     {"racer_names", RacerNames},
+    {"career", Career},
+    {"replay", Replay},
+    {"ad_config", AdConfig},
+    {"ogg", Ogg},
 };
 
 }

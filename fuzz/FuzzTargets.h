@@ -20,10 +20,9 @@ struct Target {
     Entry run;
 };
 
-// Every target, in one table. Formats still being built join it here with an
-// entry function in FuzzTargets.cpp and a seed corpus in fuzz/corpus/<name>:
-// "career" (career file), "replay" (replay file), "ad_config" (remote ad
-// configuration reply) and "ogg" (Ogg Vorbis sound).
+// Every target, in one table. A new format joins it here with an entry function
+// in FuzzTargets.cpp, a seed corpus in fuzz/corpus/<name> and its name in
+// LEANLINE_FUZZ_TARGETS (CMakeLists.txt).
 std::span<const Target> Targets();
 const Target* FindTarget(const char* name);
 
