@@ -425,8 +425,9 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             const DrawItem& item = pass.opaque[i];
             if (p->ignoreLayers & (1u << (item.layer & 31))) continue;
             if (!item.material->shader()->features().depthWrite) continue;
-            // Projectors draw their receivers rigidly: characters take no decals.
-            if (item.skin) continue;
+            // Projectors draw their receivers rigidly and once: characters and
+            // instanced scenery (one box round thousands of props) take no decals.
+            if (item.skin || item.instances) continue;
             if (pf.Intersects(item.bounds)) draw.receivers.push_back(static_cast<int>(i));
         }
         if (!draw.receivers.empty()) pass.projectors.push_back(std::move(draw));
