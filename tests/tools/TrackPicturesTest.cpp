@@ -71,6 +71,10 @@ protected:
         GameObject* go = world->Create("Test Camera");
         go->transform()->SetPosition(at - dir * back + Vector3(0, up, 0));
         go->transform()->LookAt(to + Vector3(0, 0.5f, 0));
+        // Only this camera draws: the race's own cameras (grid, chase, map)
+        // switch as the countdown runs and would blur what is counted.
+        for (engine::Camera* other : engine::Camera::allCameras())
+            other->gameObject()->SetActive(false);
         auto* camera = go->AddComponent<engine::Camera>();
         camera->depth = 100;
         camera->farClipPlane = 1500;
