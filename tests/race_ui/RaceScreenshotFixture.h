@@ -39,6 +39,7 @@
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "race_ui/RaceUI.h"
+#include "support/OffscreenDrawing.h"
 #include "support/ScreenPixels.h"
 #include "support/TestWorld.h"
 
@@ -68,27 +69,13 @@ struct Region {
 class RaceScreenshotFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::RenderSettings::Reset();
         world = std::make_unique<engine::test::TestWorld>(kFrameSeconds);
         RegisterGameComponents();
-        engine::Graphics::Settings settings;
-        settings.window.width = kWidth;
-        settings.window.height = kHeight;
-        settings.window.hidden = true;
-        settings.window.vsync = false;
-        settings.window.resizable = false;
         std::string error;
-        auto created = engine::Graphics::Create(settings, &error);
-        if (!created) GTEST_SKIP() << "no GL context can be made here: " << error;
-        graphics = world->engine().AddModule(std::move(created));
-        graphics->SetKeepLastFrame(true);
         // As the game's window does: the UI is drawn over the cameras.
-        graphics->AddOverlayDrawer(
-            [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
+        graphics = engine::test::AddOffscreenDrawing(*world, kWidth, kHeight, &error);
+        if (!graphics) GTEST_SKIP() << "no GL context can be made here: " << error;
         engine::ui::EventSystem::SetDefaultInputSource(input);
         engine::Random::InitState(7);
     }

@@ -18,11 +18,7 @@ inline std::unique_ptr<Graphics> MakeHiddenWindow(int width, int height, std::st
     if ((!display || !*display) && (!wayland || !*wayland))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Graphics::Settings settings;
-    settings.window.width = width;
-    settings.window.height = height;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
-    settings.window.resizable = false;
+    settings.window = WindowSettings::Hidden(width, height);
     return Graphics::Create(settings, error);
 }
 
