@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "race/RaceManager.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -27,17 +28,10 @@ using namespace engine;
 void RaceSceneFrame(benchmark::State& state) {
     const bool reflection = state.range(0) & 1;
     const bool minimap = state.range(0) & 2;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     leanline::RegisterGameComponents();
     Engine engine;
-    Graphics::Settings settings;
-    settings.window.width = 1280;
-    settings.window.height = 720;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
     std::string error;
-    auto graphics = Graphics::Create(settings, &error);
+    auto graphics = test::MakeHiddenWindow(1280, 720, &error);
     if (!graphics) {
         state.SkipWithError(("no GL: " + error).c_str());
         return;

@@ -16,24 +16,18 @@
 #include "platform/data/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Graphics.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
 using namespace engine;
 
 void DrawTrack(benchmark::State& state, const char* track) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
     Engine engine;
     leanline::RegisterGameComponents();
-    Graphics::Settings settings;
-    settings.window.width = 1280;
-    settings.window.height = 720;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
     std::string error;
-    auto created = Graphics::Create(settings, &error);
+    auto created = test::MakeHiddenWindow(1280, 720, &error);
     if (!created) {
         state.SkipWithError(("no GL: " + error).c_str());
         return;

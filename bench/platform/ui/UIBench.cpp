@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -99,15 +100,8 @@ BENCHMARK(BM_UIBuild500Changing)->Unit(benchmark::kMicrosecond);
 // draw list, upload and drawing. Time per frame.
 void BM_UIFrame500Offscreen(benchmark::State& state) {
     Engine engine;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Graphics::Settings settings;
-    settings.window.width = 1920;
-    settings.window.height = 1080;
-    settings.window.hidden = true;
-    settings.window.vsync = false;
     std::string error;
-    auto graphics = Graphics::Create(settings, &error);
+    auto graphics = test::MakeHiddenWindow(1920, 1080, &error);
     if (!graphics) {
         state.SkipWithError(("no GL: " + error).c_str());
         return;
