@@ -5,15 +5,19 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Debug.h"
 
 namespace engine {
 
@@ -60,8 +64,14 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     clip->name_ = std::move(name);
     clip->channels_ = channels;
     clip->frequency_ = frequency;
+    clip->frames_ = static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
     clip->data_ = std::move(samples);
     return clip;
+}
+
+std::span<const int16_t> AudioClip::data() const {
+    if (deferred_) FinishDecoding();
+    return data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string* error) {
@@ -162,16 +172,19 @@ long TellMemory(void* source) {
     return static_cast<long>(static_cast<MemoryReader*>(source)->at);
 }
 
-}
+// The stream's format, checked before anything is decoded.
+struct OggFormat {
+    int channels = 1;
+    int frequency = 0;
+    std::size_t frames = 0;
+};
 
-std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string* error) {
-    MemoryReader reader{bytes};
-    OggVorbis_File file;
+// Opens the stream in `bytes` and checks its format. On success `file` is open
+// and the caller clears it.
+bool OpenOgg(MemoryReader& reader, OggVorbis_File& file, OggFormat& format, std::string* error) {
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-        Fail(error, "not a usable Ogg Vorbis file: it cannot be decoded");
-        return nullptr;
-    }
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
+        return Fail(error, "not a usable Ogg Vorbis file: it cannot be decoded");
     const vorbis_info* info = ov_info(&file, -1);
     const ogg_int64_t total = ov_pcm_total(&file, -1);
     std::string why;
@@ -179,31 +192,118 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, st
         !CheckFormat(info->channels, static_cast<int>(info->rate), static_cast<std::size_t>(total),
                      &why)) {
         ov_clear(&file);
-        Fail(error, "not a usable Ogg Vorbis file: " + (why.empty() ? "no stream" : why));
-        return nullptr;
+        return Fail(error, "not a usable Ogg Vorbis file: " + (why.empty() ? "no stream" : why));
     }
-    const int channels = info->channels;
-    const int frequency = static_cast<int>(info->rate);
-    std::vector<int16_t> samples(static_cast<std::size_t>(total) * channels);
+    format = {info->channels, static_cast<int>(info->rate), static_cast<std::size_t>(total)};
+    return true;
+}
+
+// The decoded sound: at most the header's frames, whole frames only.
+struct OggSound {
+    std::vector<int16_t> samples;
+    bool damaged = false;
+};
+
+OggSound DecodeOgg(std::span<const uint8_t> bytes) {
+    OggSound sound;
+    MemoryReader reader{bytes};
+    OggVorbis_File file;
+    OggFormat format;
+    if (!OpenOgg(reader, file, format, nullptr)) {
+        sound.damaged = true;
+        return sound;
+    }
+    const auto channels = static_cast<std::size_t>(format.channels);
+    sound.samples.resize(format.frames * channels);
     std::size_t filled = 0;
-    const std::size_t wanted = samples.size() * sizeof(int16_t);
+    const std::size_t wanted = sound.samples.size() * sizeof(int16_t);
     int section = 0;
     while (filled < wanted) {
-        long got = ov_read(&file, reinterpret_cast<char*>(samples.data()) + filled,
+        long got = ov_read(&file, reinterpret_cast<char*>(sound.samples.data()) + filled,
                            static_cast<int>(std::min<std::size_t>(wanted - filled, 65536)), 0, 2, 1,
                            &section);
         if (got == OV_HOLE) continue;  // a gap in the stream: skip it
         if (got < 0) {
-            ov_clear(&file);
-            Fail(error, "not a usable Ogg Vorbis file: damaged audio data");
-            return nullptr;
+            sound.damaged = true;
+            break;
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
     ov_clear(&file);
-    samples.resize(filled / sizeof(int16_t) / channels * channels);
-    return Create("", channels, frequency, std::move(samples));
+    sound.samples.resize(filled / sizeof(int16_t) / channels * channels);
+    return sound;
+}
+
+std::atomic<bool> decodeAhead{false};
+
+}
+
+// The encoded bytes of a deferred clip until they are decoded.
+struct AudioClip::Deferred {
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    std::shared_ptr<const std::vector<uint8_t>> encoded;
+    // Valid when a worker decodes ahead.
+    std::future<OggSound> ahead;
+};
+
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string* error) {
+    MemoryReader reader{bytes};
+    OggVorbis_File file;
+    OggFormat format;
+    if (!OpenOgg(reader, file, format, error)) return nullptr;
+    ov_clear(&file);
+    OggSound sound = DecodeOgg(bytes);
+    if (sound.damaged) {
+        Fail(error, "not a usable Ogg Vorbis file: damaged audio data");
+        return nullptr;
+    }
+    return Create("", format.channels, format.frequency, std::move(sound.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOggDeferred(std::vector<uint8_t> bytes,
+                                                      std::string* error) {
+    MemoryReader reader{bytes};
+    OggVorbis_File file;
+    OggFormat format;
+    if (!OpenOgg(reader, file, format, error)) return nullptr;
+    ov_clear(&file);
+    auto clip = std::make_shared<AudioClip>();
+    clip->channels_ = format.channels;
+    clip->frequency_ = format.frequency;
+    clip->frames_ = static_cast<int>(format.frames);
+    clip->deferred_ = std::make_shared<Deferred>();
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    if (decodeAhead.load())
+        clip->deferred_->ahead =
+            std::async(std::launch::async, [encoded] { return DecodeOgg(*encoded); });
+    else
+        clip->deferred_->encoded = std::move(encoded);
+    return clip;
+}
+
+void AudioClip::SetDecodeAhead(bool on) {
+    decodeAhead.store(on);
+}
+
+void AudioClip::FinishDecoding() const {
+    Deferred& d = *deferred_;
+    if (d.done.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(d.mutex);
+    if (d.done.load(std::memory_order_relaxed)) return;
+    OggSound sound = d.ahead.valid() ? d.ahead.get() : DecodeOgg(*d.encoded);
+    d.encoded.reset();
+    const std::size_t wanted = static_cast<std::size_t>(frames_) * channels_;
+    if (sound.damaged || sound.samples.size() < wanted) {
+        const double playable = static_cast<double>(sound.samples.size() / channels_) / frequency_;
+        Debug::LogWarning("sound \"" + name_ + "\": damaged audio data after " +
+                          std::to_string(playable) + " s; the rest plays as silence");
+    }
+    // Exactly the header's length, so samples() never changes under a player.
+    sound.samples.resize(wanted, 0);
+    data_ = std::move(sound.samples);
+    d.done.store(true, std::memory_order_release);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path,
@@ -222,7 +322,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
     if (ext == ".wav")
         clip = FromWav(bytes, &why);
     else if (ext == ".ogg")
-        clip = FromOgg(bytes, &why);
+        clip = FromOggDeferred(std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
     else
         why = "unknown sound file type \"" + ext + "\" (expected .wav or .ogg)";
     if (!clip) {

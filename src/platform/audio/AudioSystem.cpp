@@ -24,12 +24,16 @@ AudioSystem::AudioSystem(AudioBackend backend, const std::string& deviceName) {
             Debug::LogWarning("No sound output (" + why + "); the game goes on without sound");
     }
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
+    // Long clips loaded from now on decode off the game thread when something
+    // will play them; the null output only counts their length.
+    AudioClip::SetDecodeAhead(!device_->isNull());
     masterGain_ = AudioListener::volume();
     device_->SetMasterGain(masterGain_);
     listenerPaused_ = AudioListener::pause();
 }
 
 AudioSystem::~AudioSystem() {
+    AudioClip::SetDecodeAhead(false);
     for (Voice& v : voices_)
         device_->DestroyVoice(v.id);
     voices_.clear();

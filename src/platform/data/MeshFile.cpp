@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -128,6 +129,14 @@ using Lists = std::array<std::vector<float>, 5>;
 // malformed text) is left to the general reader, which also words the
 // errors; the numbers come out exactly as the general reader's (the nearest
 // double, then the nearest float).
+// Decimal digits that always fit a 64-bit integer, and the powers of ten a
+// double holds exactly.
+constexpr int kExactDigits = 19;
+constexpr int kExactPowers = 22;
+constexpr std::array<double, kExactPowers + 1> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 class QuickReader {
 public:
     explicit QuickReader(std::string_view text)
@@ -175,29 +184,61 @@ private:
             if (name == kKeys[i]) return static_cast<int>(i);
         return -1;
     }
-    bool Digits() {
-        const char* start = p_;
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
-            ++p_;
-        return p_ != start;
-    }
     // One number by JSON's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
     bool Number(float& out) {
         const char* start = p_;
-        if (p_ < end_ && *p_ == '-') ++p_;
+        const bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        // The digits as one integer and a power of ten, for the exact path.
+        std::uint64_t mantissa = 0;
+        int significant = 0;
+        int exponent = 0;
+        auto digits = [&](bool fraction) {
+            const char* first = p_;
+            for (; p_ < end_ && *p_ >= '0' && *p_ <= '9'; ++p_) {
+                if (mantissa == 0 && *p_ == '0') {
+                    if (fraction) --exponent;
+                    continue;
+                }
+                if (++significant <= kExactDigits)
+                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p_ - '0');
+                if (fraction) --exponent;
+            }
+            return p_ != first;
+        };
         if (p_ < end_ && *p_ == '0')
             ++p_;
-        else if (!Digits())
+        else if (!digits(false))
             return false;
-        if (p_ < end_ && *p_ == '.' && (++p_, !Digits())) return false;
+        if (p_ < end_ && *p_ == '.' && (++p_, !digits(true))) return false;
+        bool exact = significant <= kExactDigits;
         if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
             ++p_;
+            const bool down = p_ < end_ && *p_ == '-';
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (!Digits()) return false;
+            const char* first = p_;
+            int written = 0;
+            for (; p_ < end_ && *p_ >= '0' && *p_ <= '9'; ++p_)
+                if (written < 10000) written = written * 10 + (*p_ - '0');
+            if (p_ == first) return false;
+            exponent += down ? -written : written;
         }
         double value = 0.0;
-        auto [ptr, ec] = std::from_chars(start, p_, value);
-        if (ec != std::errc() || ptr != p_) return false;
+        // A mantissa below 2^53 and a power of ten up to 1e22 are both exact
+        // doubles, so one multiplication or division rounds correctly: the
+        // same nearest double the general reader finds. Anything else goes
+        // through from_chars.
+        exact = exact && mantissa <= (std::uint64_t{1} << 53) && exponent >= -kExactPowers &&
+                exponent <= kExactPowers;
+        if (exact) {
+            value = static_cast<double>(mantissa);
+            if (exponent > 0) value *= kPowersOfTen[exponent];
+            if (exponent < 0) value /= kPowersOfTen[-exponent];
+            if (negative) value = -value;
+        } else {
+            auto [ptr, ec] = std::from_chars(start, p_, value);
+            if (ec != std::errc() || ptr != p_) return false;
+        }
         // A whole number is read as an integer, so "-0" is plain zero.
         if (value == 0.0 && std::find_if(start, p_, [](char ch) {
                                 return ch == '.' || ch == 'e' || ch == 'E';

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Assets.h"
 #include "platform/data/SceneManager.h"
@@ -110,6 +113,64 @@ TEST(AudioClipTest, RefusesDamagedAndUnsupportedWavWithAReason) {
     std::string error;
     EXPECT_EQ(AudioClip::FromOgg(std::vector<uint8_t>(100, 7), &error), nullptr);
     EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos);
+}
+
+std::filesystem::path ShippedSound(const char* file) {
+    return std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets/audio" / file;
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A deferred clip knows its length from the header and, decoded on first use
+// or ahead on a worker, holds exactly what the eager decoder gives.
+TEST(AudioClipTest, DeferredOggDecodesToTheSameSoundEitherWay) {
+    const std::vector<uint8_t> bytes = FileBytes(ShippedSound("test_tone.ogg"));
+    std::string error;
+    auto eager = AudioClip::FromOgg(bytes, &error);
+    ASSERT_TRUE(eager) << error;
+    for (bool ahead : {false, true}) {
+        AudioClip::SetDecodeAhead(ahead);
+        auto deferred = AudioClip::FromOggDeferred(bytes, &error);
+        AudioClip::SetDecodeAhead(false);
+        ASSERT_TRUE(deferred) << error;
+        EXPECT_EQ(deferred->samples(), eager->samples()) << "ahead " << ahead;
+        EXPECT_EQ(deferred->channels(), 1);
+        const auto a = eager->data();
+        const auto b = deferred->data();
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "ahead " << ahead;
+    }
+    // The header is still checked at once.
+    EXPECT_EQ(AudioClip::FromOggDeferred(std::vector<uint8_t>(100, 7), &error), nullptr);
+    EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos);
+}
+
+// Audio data damaged past the header: the clip keeps the header's length, the
+// lost part is silence and one warning names the clip.
+TEST(AudioClipTest, DamagedDeferredOggPlaysSilenceWhereDataIsLost) {
+    // A music track: long enough that a stretch of its middle pages can be
+    // spoiled while the header and the last page stay whole.
+    std::vector<uint8_t> bytes = FileBytes(ShippedSound("RaceMusic1.ogg"));
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() * 3 / 4; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31);
+    std::string error;
+    auto clip = AudioClip::FromFile(ShippedSound("RaceMusic1.ogg"), &error);
+    ASSERT_TRUE(clip) << error;
+    auto damaged = AudioClip::FromOggDeferred(bytes, &error);
+    ASSERT_TRUE(damaged) << error;
+    const int frames = damaged->samples();
+    EXPECT_EQ(frames, clip->samples());
+    LogCapture log;
+    const auto data = damaged->data();
+    EXPECT_EQ(damaged->samples(), frames);
+    EXPECT_EQ(static_cast<int>(data.size()), frames * damaged->channels());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("damaged audio data"));
+    damaged->data();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(data.back(), 0);
 }
 
 TEST(AudioClipTest, LoadsOggAndWavAssetsByName) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -60,7 +63,9 @@ std::uint32_t Bits(float f) {
 TEST(MeshFileTest, QuickAndGeneralReadingAgree) {
     const std::string numbers =
         "0, -0, 1, -1, 0.1, -0.30000001, 1e-3, 2.5E+2, 123456789012, 3.4028234e38, "
-        "1.00000006, 7.0e-46, 0.333333333333333333333, -12.75, 1E2, 65535";
+        "1.00000006, 7.0e-46, 0.333333333333333333333, -12.75, 1E2, 65535, -0.0, 1e22, "
+        "1e23, 9007199254740993, 1234567890123456789, 12345678901234567890, 0.000001234, "
+        "4.5e-7, 100.50, 3.0000001e-22, 0.1e1, 25e-1";
     const std::string quick = R"({"vertices": [)" + numbers + R"(, 0, 0],
         "triangles": [0, 1, 2], "uvs": null})";
     const std::string general = R"({"name": "x", "vertices": [)" + numbers +
@@ -70,12 +75,32 @@ TEST(MeshFileTest, QuickAndGeneralReadingAgree) {
     ASSERT_TRUE(a) << error;
     std::optional<MeshFile> b = MeshFile::Parse(general, &error);
     ASSERT_TRUE(b) << error;
-    ASSERT_EQ(a->vertices.size(), 6u);
-    ASSERT_EQ(b->vertices.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i)
+    ASSERT_EQ(a->vertices.size(), 10u);
+    ASSERT_EQ(b->vertices.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(Bits(a->vertices[i][k]), Bits(b->vertices[i][k])) << i << " " << k;
     EXPECT_EQ(a->triangles, b->triangles);
+
+    // Numbers as the generators write them: the shortest text of a double,
+    // over the magnitudes a track has.
+    std::mt19937 random(7);
+    std::string many;
+    for (int i = 0; i < 3000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution(-8.0, 5.0)(random));
+        char text[40];
+        std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%.7g",
+                      (i % 3 ? 1.0 : -1.0) * magnitude);
+        many += (i ? ", " : "") + std::string(text);
+    }
+    a = MeshFile::Parse(R"({"vertices": [)" + many + "]}", &error);
+    ASSERT_TRUE(a) << error;
+    b = MeshFile::Parse(R"({"name": "x", "vertices": [)" + many + "]}", &error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(a->vertices.size(), 1000u);
+    for (std::size_t i = 0; i < a->vertices.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(Bits(a->vertices[i][k]), Bits(b->vertices[i][k])) << i << " " << k;
 
     // Texts the quick way refuses, and what the general way says of them.
     struct Case {
