@@ -122,6 +122,18 @@ void PhysicsShapes::BuildShape(ColliderState& c) {
                     static_cast<int>(c.indices.size() / 3), c.indices.data(),
                     static_cast<int>(3 * sizeof(int)), static_cast<int>(c.vertices.size() / 3),
                     c.vertices.data(), static_cast<int>(3 * sizeof(float)));
+                // The box of the vertices the triangles use, found here in one
+                // pass: the shape would otherwise find it by six support
+                // searches over every triangle (the same box, so the same tree).
+                btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+                btVector3 high = -low;
+                for (int index : c.indices) {
+                    const float* v = &c.vertices[static_cast<std::size_t>(index) * 3];
+                    const btVector3 p(v[0], v[1], v[2]);
+                    low.setMin(p);
+                    high.setMax(p);
+                }
+                if (!c.indices.empty()) c.meshInterface->setPremadeAabb(low, high);
                 auto* meshShape = new btBvhTriangleMeshShape(c.meshInterface.get(), true);
                 auto grid = std::make_shared<TriangleRayGrid>(c.vertices, c.indices);
                 if (const btOptimizedBvh* tree = meshShape->getOptimizedBvh())
