@@ -105,11 +105,16 @@ engine::Routine RaceKnockouts::Respawn(engine::Ref<GameObject> racer, engine::Re
                                                    at->rotation());
     }
     RacerSpawner::ChangeLayer(*racer, "IgnoreCollision");
+    // Which respawn this is: a later one, begun while this one waits, owns
+    // the racer's protection until its own time is up.
+    const auto* counted = racer->GetComponent<Statistics>();
+    const int respawn = counted ? counted->respawns : 0;
     co_await engine::WaitForSeconds(ignoreCollisionTime);
     if (!racer) co_return;
+    auto* stats = racer->GetComponent<Statistics>();
+    if (stats && stats->respawns != respawn) co_return;
     // A knocked-out racer rides on as a ghost of the race: putting it back on
     // the normal layer would make it an obstacle for the racers still in it.
-    auto* stats = racer->GetComponent<Statistics>();
     RacerSpawner::ChangeLayer(*racer, stats && stats->knockedOut ? "IgnoreCollision" : "Default");
 }
 

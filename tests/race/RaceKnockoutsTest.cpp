@@ -133,6 +133,17 @@ TEST_F(KnockoutTest, RespawnPlacesAboveTheNodeWithoutCollisionsForThreeSeconds) 
     EXPECT_EQ(LayerOfBody(racers[2]), ignore);
     world.StepSeconds(0.2);
     EXPECT_EQ(LayerOfBody(racers[2]), 0);
+
+    // A second respawn 2 s into the first keeps its own full 3 s: the first
+    // one's end does not make the racer solid again.
+    track.race->RespawnRacer(*racers[2]->gameObject(), node, 3.0f);
+    world.StepSeconds(2.0);
+    track.race->RespawnRacer(*racers[2]->gameObject(), node, 3.0f);
+    world.StepSeconds(2.9);
+    EXPECT_EQ(LayerOfBody(racers[2]), ignore) << "4.9 s after the first, 2.9 s after the second";
+    world.StepSeconds(0.2);
+    EXPECT_EQ(LayerOfBody(racers[2]), 0);
+    EXPECT_EQ(racers[2]->respawns, 3);
 }
 
 TEST_F(KnockoutTest, KnockedOutRacerStaysClearOfOthersAfterARespawn) {
