@@ -54,7 +54,12 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         request->error = error;
         request->done = true;
     });
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The awaited waits are named locals, and their conditions hold plain
+    // pointers: the compiler this game is built with can destroy a temporary
+    // in a co_await expression twice, which dropped a shared step one owner
+    // too many and freed it while the SDK still wrote to it.
+    auto requested = engine::WaitUntil([step = request.get()] { return step->done; });
+    co_await requested;
     if (!request->error.empty()) co_return;
 
     auto launch = std::make_shared<Step>();
@@ -62,7 +67,8 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         launch->error = error;
         launch->done = true;
     });
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    auto launched = engine::WaitUntil([step = launch.get()] { return step->done; });
+    co_await launched;
     if (launch->error.empty()) AnalyticsLogger::LogEvent("inapp_review_flow_completed");
 }
 
