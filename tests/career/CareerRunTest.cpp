@@ -16,11 +16,15 @@
 #include "career/Helper.h"
 #include "career/LevelSelection.h"
 #include "career/PlayerSelection.h"
+#include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/DesktopHeronAdsSdk.h"
+#include "platform/services/DesktopKestrelAdsSdk.h"
+#include "platform/services/DesktopPloverAdsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "race/PreferenceKeys.h"
@@ -67,6 +71,10 @@ protected:
         return top ? Helper::FindChild(top, name) : nullptr;
     }
     // Presses a button by its scene path, as a click does.
+    template <class Sdk, class Base>
+    static engine::DesktopAdPresenter& Desktop(Base* sdk) {
+        return static_cast<Sdk*>(sdk)->presenter();
+    }
     void Press(const std::string& path) {
         GameObject* go = GameObject::Find(path);
         ASSERT_NE(go, nullptr) << path;
@@ -128,7 +136,24 @@ TEST_F(CareerRunTest, BuyABikeWinTheFirstLevelAndTheSecondOpens) {
     }
     ASSERT_EQ(level->currentGameState, GameState::Won)
         << "rank " << RaceManager::instance->playerRank;
-    world.StepSeconds(level->resultsDelay + 0.5);
+    const double resultsAt = engine::Time::time() + level->resultsDelay + 0.5;
+    // The race-end ad holds the game until the player closes it, as on a
+    // phone: the results come once it is closed.
+    bool adShown = false;
+    for (int frame = 0; frame < 100 && (!adShown || engine::Time::time() < resultsAt); ++frame) {
+        world.Step();
+        if (!engine::Application::isCovered()) continue;
+        adShown = true;
+        const double held = engine::Time::time();
+        world.StepSeconds(1.0);
+        EXPECT_EQ(engine::Time::time(), held) << "game time stands still under the ad";
+        for (engine::DesktopAdPresenter* ad :
+             {&Desktop<engine::DesktopKestrelAdsSdk>(engine::KestrelAdsSdk::Get()),
+              &Desktop<engine::DesktopPloverAdsSdk>(engine::PloverAdsSdk::Get()),
+              &Desktop<engine::DesktopHeronAdsSdk>(engine::HeronAdsSdk::Get())})
+            ad->PressClose();
+    }
+    EXPECT_TRUE(adShown) << "the race-end interstitial";
     EXPECT_TRUE(In("Gameplay", "Level Complete Screen")->activeSelf());
 
     const int reward = level->levels[0].coinsReward;

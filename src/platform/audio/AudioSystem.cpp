@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/OpenALAudioDevice.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,15 @@
 #include "platform/math/Mathf.h"
 
 namespace engine {
+
+namespace {
+
+// Voices wait while the game is paused or covered by a full-screen view.
+bool SoundHeld() {
+    return AudioListener::pause() || Application::isCovered();
+}
+
+}
 
 AudioSystem::AudioSystem(AudioBackend backend, const std::string& deviceName) {
     if (backend == AudioBackend::OpenAL) {
@@ -29,7 +39,7 @@ AudioSystem::AudioSystem(AudioBackend backend, const std::string& deviceName) {
     AudioClip::SetDecodeAhead(!device_->isNull());
     masterGain_ = AudioListener::volume();
     device_->SetMasterGain(masterGain_);
-    listenerPaused_ = AudioListener::pause();
+    listenerPaused_ = SoundHeld();
 }
 
 AudioSystem::~AudioSystem() {
@@ -119,7 +129,7 @@ int AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<AudioClip> clip
     device_->SetParams(id, v.params);
     if (startTime > 0.0f) device_->SetTime(id, startTime);
     device_->Play(id);
-    if (AudioListener::pause() || source->playback_.userPaused) device_->Pause(id);
+    if (SoundHeld() || source->playback_.userPaused) device_->Pause(id);
     voices_.push_back(std::move(v));
     return id;
 }
@@ -148,7 +158,7 @@ void AudioSystem::EndVoices(AudioSource* source) {
 void AudioSystem::RefreshVoices(const AudioSource* source) {
     for (Voice& v : voices_) {
         if (source && v.source != source) continue;
-        bool hold = AudioListener::pause() || v.source->playback_.userPaused;
+        bool hold = SoundHeld() || v.source->playback_.userPaused;
         VoiceState state = device_->State(v.id);
         if (hold && state == VoiceState::Playing)
             device_->Pause(v.id);
@@ -194,8 +204,8 @@ void AudioSystem::Render() {
     UpdateListener();
     masterGain_ = AudioListener::volume();
     device_->SetMasterGain(masterGain_);
-    if (AudioListener::pause() != listenerPaused_) {
-        listenerPaused_ = AudioListener::pause();
+    if (SoundHeld() != listenerPaused_) {
+        listenerPaused_ = SoundHeld();
         RefreshVoices(nullptr);
     }
     for (AudioSource* s : sources_) {

@@ -43,6 +43,7 @@ struct AppState {
     int exitCode = 0;
     int targetFrameRate = -1;
     int sleepTimeout = SleepTimeout::SystemSetting;
+    int covers = 0;
     std::function<bool(std::string_view)> urlOpener;
 };
 
@@ -293,6 +294,18 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {
     State().urlOpener = std::move(opener);
+}
+
+void Application::BeginCover() {
+    ++State().covers;
+}
+
+void Application::EndCover() {
+    State().covers = std::max(0, State().covers - 1);
+}
+
+bool Application::isCovered() {
+    return State().covers > 0;
 }
 
 void Application::Reset() {

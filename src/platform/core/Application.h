@@ -78,6 +78,14 @@ public:
     // Tests: receives accepted addresses instead of the system; empty restores it.
     static void SetUrlOpener(std::function<bool(std::string_view)> opener);
 
+    // Another full-screen view (an ad) covers the game, as a phone pauses an
+    // app behind another activity: while any cover is on, game time stands
+    // still and sound is held; unscaled time, input and UI go on, so the view
+    // can be closed. Each BeginCover is ended by one EndCover.
+    static void BeginCover();
+    static void EndCover();
+    static bool isCovered();
+
     // Tests: every setting back to its default.
     static void Reset();
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
+
 namespace engine {
 
 namespace {
@@ -76,7 +78,9 @@ void Time::BeginFrame(double realSeconds) {
     double capped = std::min(realSeconds, static_cast<double>(g_clock.maximumDeltaTime));
     g_clock.unscaledDeltaTime = static_cast<float>(capped);
     g_clock.unscaledTime += capped;
-    double scaled = capped * g_clock.timeScale;
+    // A full-screen view over the game halts it as a time scale of 0 would,
+    // without touching the scale the game set.
+    double scaled = Application::isCovered() ? 0.0 : capped * g_clock.timeScale;
     g_clock.deltaTime = static_cast<float>(scaled);
     g_clock.time += scaled;
     g_clock.accumulator += scaled;

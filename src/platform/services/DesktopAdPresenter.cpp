@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -72,6 +73,7 @@ DesktopAdPresenter::~DesktopAdPresenter() {
         if (GameObject* go = banner_.get()) Object::DestroyImmediate(go);
         if (GameObject* go = panel_.get()) Object::DestroyImmediate(go);
     }
+    Uncover();
 }
 
 GameObject* DesktopAdPresenter::MakeCanvas(const std::string& name, int sortingOrder) {
@@ -117,6 +119,10 @@ GameObject* DesktopAdPresenter::MakePanel(const std::string& kind, const std::st
     if (GameObject* old = panel_.get()) Object::DestroyImmediate(old);
     GameObject* canvas = MakeCanvas(network_ + " " + kind, kPanelSortingOrder);
     panel_ = canvas;
+    // A network's full-screen ad takes the phone's screen from the game, which
+    // stops behind it; without this a race ran on under the panel.
+    if (!covering_) Application::BeginCover();
+    covering_ = true;
     GameObject* back = GameObject::Create("Panel", canvas);
     Place(back, Vector2::zero, Vector2::one, {0.5f, 0.5f}, Vector2::zero, Vector2::zero);
     // A raycast target over the whole screen: nothing beneath takes the pointer.
@@ -161,6 +167,7 @@ void DesktopAdPresenter::ShowRewarded(const std::string& label, float seconds,
 }
 
 void DesktopAdPresenter::Update(double now) {
+    if (covering_ && !panel_) Uncover();  // the panel went with something else
     if (!rewarded_ || completed_ || !panel_) return;
     if (now >= 0 && countdownEnd_ < 0) countdownEnd_ = now + countdownSeconds_;
     double left = countdownEnd_ < 0 ? countdownSeconds_ : countdownEnd_ - now;
@@ -180,8 +187,14 @@ void DesktopAdPresenter::PressClose() {
     ClosePanel();
 }
 
+void DesktopAdPresenter::Uncover() {
+    if (covering_) Application::EndCover();
+    covering_ = false;
+}
+
 void DesktopAdPresenter::ClosePanel() {
     DestroyObject(panel_);
+    Uncover();
     countdownText_ = nullptr;
     buttonText_ = nullptr;
     if (rewarded_) {

@@ -58,6 +58,7 @@ private:
     GameObject* MakeCanvas(const std::string& name, int sortingOrder);
     GameObject* MakePanel(const std::string& kind, const std::string& label);
     void ClosePanel();
+    void Uncover();
 
     std::string network_;
     Ref<GameObject> banner_;
@@ -67,6 +68,8 @@ private:
     std::function<void()> onInterstitialClosed_;
     std::function<void()> onRewardCompleted_;
     std::function<void(bool)> onRewardedClosed_;
+    // The panel holds the game (Application::BeginCover) until it closes.
+    bool covering_ = false;
     bool rewarded_ = false;
     bool completed_ = false;
     double countdownEnd_ = -1;  // unscaled seconds; <0 until the first Update

@@ -7,8 +7,10 @@
 
 #include <thread>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/services/DesktopAdSettings.h"
 #include "platform/services/DesktopHeronAdsSdk.h"
@@ -151,6 +153,33 @@ TEST_F(DesktopAdNetworksTest, ASkippedRewardedVideoGivesNoRewardAndAWatchedOneDo
     sdk->Show("Rewarded_Android", listener);
     world.Step();
     EXPECT_TRUE(failed);
+}
+
+// A full-screen ad holds the game behind it, as a phone does with an app under
+// another activity: game time stands still while the panel is open and runs
+// on after Close; real time (the network's own clock) goes on.
+TEST_F(DesktopAdNetworksTest, AFullScreenAdHoldsGameTimeUntilItCloses) {
+    PloverAdsSdk* sdk = PloverAdsSdk::Get();
+    auto* desktop = static_cast<DesktopPloverAdsSdk*>(sdk);
+    int ad = sdk->Create(PloverAdKind::Interstitial, "unit");
+    bool closed = false;
+    sdk->SetHandlers(ad, {nullptr, nullptr, [&] { closed = true; }, nullptr});
+    sdk->Load(ad);
+    world.StepSeconds(0.6);
+    ASSERT_TRUE(sdk->IsLoaded(ad));
+    sdk->Show(ad);
+    world.Step();
+    ASSERT_TRUE(desktop->presenter().panelShown());
+    const double gameTime = Time::time();
+    const double realTime = Time::unscaledTime();
+    world.StepSeconds(2.0);
+    EXPECT_EQ(Time::time(), gameTime);
+    EXPECT_GT(Time::unscaledTime(), realTime + 1.9);
+    desktop->presenter().PressClose();
+    world.StepSeconds(1.0);
+    EXPECT_TRUE(closed);
+    EXPECT_NEAR(Time::time(), gameTime + 1.0, 0.03);
+    EXPECT_FALSE(Application::isCovered());
 }
 
 // A receiver of the third network's event texts.
