@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "career/GameManager.h"
 #include "career/LinkSettings.h"
 #include "career/LoadingRoutine.h"
 #include "career/MenuPurchase.h"
@@ -588,10 +589,12 @@ void MenuManager::Play_FreeMode() {
 }
 
 void MenuManager::SelectCareerMode() {
+    GameManager::Instance().currentGameMode = GameMode::CAREER;
     SetActive(freeModePanel, false);
 }
 
 void MenuManager::SelectFreeMode() {
+    GameManager::Instance().currentGameMode = GameMode::FREE;
     SetActive(freeModePanel, true);
 }
 
@@ -783,6 +786,9 @@ void MenuManager::LoadScene(const std::string& scene) {
         return;
     }
     PlayerPrefs::Save();
+    // A race started here is no career level, even when one was played earlier
+    // in this run: the track's level flow (clock, level screens) stays off.
+    GameManager::Instance().careerLevelChosen = false;
     state = State::Loading;
     Refresh();
     StartCoroutine(LoadRace(scene));

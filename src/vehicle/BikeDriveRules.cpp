@@ -64,6 +64,11 @@ bool BikeDriveRules::SlipstreamApplies(bool hitIsRacer, bool hitIgnoresCollision
     return hitIsRacer && !hitIgnoresCollision && currentSpeed > 40.0f && motorInput > 0.0f;
 }
 
+bool BikeDriveRules::WheelSlips(float forwardSlip, float sidewaysSlip, float forwardLimit,
+                                float sidewaysLimit) {
+    return std::fabs(forwardSlip) >= forwardLimit || std::fabs(sidewaysSlip) >= sidewaysLimit;
+}
+
 float BikeDriveRules::CrashVolume(float currentSpeed) {
     return Mathf::Clamp01(Mathf::InverseLerp(5.0f, 100.0f, currentSpeed));
 }

@@ -6,9 +6,9 @@ namespace leanline {
 
 // The motorbike's driving rules that need no physics: the gear table and
 // shifts, the shown speed, the steering lock, reverse and coasting, the nitro
-// tank and the slipstream and crash rules. The controller applies them to its
-// body and wheels; tests check them directly. Speeds are display units unless
-// a name says m/s.
+// tank and the slipstream, wheel slip and crash rules. The controller applies
+// them to its body and wheels; tests check them directly. Speeds are display
+// units unless a name says m/s.
 class BikeDriveRules {
 public:
     // Coasting drag with throttle and brake released, newtons.
@@ -51,6 +51,12 @@ public:
     // "IgnoreCollision" layer, above 40 display units, under throttle.
     static bool SlipstreamApplies(bool hitIsRacer, bool hitIgnoresCollision, float currentSpeed,
                                   float motorInput);
+
+    // A wheel smokes and marks the road while either slip reaches its limit,
+    // in either direction: the forward slip ratio or the sideways slip angle
+    // (radians).
+    static bool WheelSlips(float forwardSlip, float sidewaysSlip, float forwardLimit,
+                           float sidewaysLimit);
 
     // Loudness of crash impacts: the shown speed placed between 5 and 100.
     static float CrashVolume(float currentSpeed);

@@ -255,8 +255,8 @@ void CarController::WatchWheels() {
         if (!c) continue;
         WheelHit hit;
         c->GetGroundHit(hit);
-        const bool slipping = std::fabs(hit.forwardSlip) >= forwardSlipLimit ||
-                              std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
+        const bool slipping = BikeDriveRules::WheelSlips(hit.forwardSlip, hit.sidewaysSlip,
+                                                         forwardSlipLimit, sidewaySlipLimit);
         if (i < wheelsComponent.size() && wheelsComponent[i])
             wheelsComponent[i]->shouldEmit = slipping;
         if (i == kRearLeft || i == kRearRight) rearSlip[i - kRearLeft] = hit.sidewaysSlip;

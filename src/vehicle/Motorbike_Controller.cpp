@@ -217,8 +217,8 @@ void Motorbike_Controller::WheelSpin() {
         if (!collider) continue;
         WheelHit hit;
         collider->GetGroundHit(hit);
-        const bool slipping = std::fabs(hit.forwardSlip) >= forwardSlipLimit ||
-                              std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
+        const bool slipping = BikeDriveRules::WheelSlips(hit.forwardSlip, hit.sidewaysSlip,
+                                                         forwardSlipLimit, sidewaySlipLimit);
         if (i < wheelsComponent.size() && wheelsComponent[i])
             wheelsComponent[i]->shouldEmit = slipping;
         if (drift) drift->drifting = std::fabs(hit.sidewaysSlip) >= 0.2f;

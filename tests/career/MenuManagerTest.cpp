@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameComponents.h"
+#include "career/GameManager.h"
 #include "career/MenuManager.h"
 #include "career/StartupAds.h"
 #include "platform/core/Application.h"
@@ -43,6 +44,7 @@ protected:
         StartupAds::showInterstitial = nullptr;
         StartupAds::showBanner = nullptr;
         engine::QualitySettings::Reset();
+        GameManager::Instance() = GameManager{};
     }
     MenuManager& Open() {
         std::string error;
@@ -51,6 +53,16 @@ protected:
         MenuManager* menu = engine::GameObject::Find("Menu")->GetComponent<MenuManager>();
         EXPECT_NE(menu, nullptr);
         return *menu;
+    }
+    // Steps until the active scene is `name` (loading reads files on a thread).
+    bool StepUntilScene(const std::string& name) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (engine::SceneManager::GetActiveScene().name != name &&
+               std::chrono::steady_clock::now() < until) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return engine::SceneManager::GetActiveScene().name == name;
     }
     static bool Shown(const engine::Ref<engine::GameObject>& panel) {
         return panel && panel->activeInHierarchy();
@@ -133,13 +145,7 @@ TEST_F(MenuManagerTest, RacingAnOwnedTrackLoadsItWithItsRace) {
     EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "LapKnockout");
     EXPECT_EQ(PlayerPrefs::GetInt("SelectedTrack"), 1);
     // The menu goes with its scene from here on.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (engine::SceneManager::GetActiveScene().name != "PaddockLoop" &&
-           std::chrono::steady_clock::now() < until) {
-        world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "PaddockLoop");
+    ASSERT_TRUE(StepUntilScene("PaddockLoop"));
     world.Step();
     ASSERT_NE(RaceManager::instance.get(), nullptr);
     EXPECT_EQ(RaceManager::instance->_raceType, RaceType::LapKnockout);
@@ -284,6 +290,39 @@ TEST_F(MenuManagerTest, APaintIsPreviewedBoughtStoredAndShownAgainNextTime) {
     EXPECT_EQ(again.menuVehicles[0].paint->shownRim(), 1);
     again.Customize();
     EXPECT_EQ(again.bodyColors[3].priceText->text, "Owned");
+}
+
+TEST_F(MenuManagerTest, TheCareerAndFreeChoicesSetTheGameMode) {
+    MenuManager& menu = Open();
+    struct Case {
+        void (MenuManager::*choose)();
+        GameMode mode;
+        bool freePanel;
+    };
+    const Case cases[] = {{&MenuManager::SelectFreeMode, GameMode::FREE, true},
+                          {&MenuManager::SelectFreeMode, GameMode::FREE, true},
+                          {&MenuManager::SelectCareerMode, GameMode::CAREER, false},
+                          {&MenuManager::SelectFreeMode, GameMode::FREE, true}};
+    for (const Case& c : cases) {
+        (menu.*c.choose)();
+        EXPECT_EQ(GameManager::Instance().currentGameMode, c.mode);
+        EXPECT_EQ(Shown(menu.freeModePanel), c.freePanel);
+    }
+}
+
+// The mode lasts into the race; a career level played earlier in the run does
+// not bring the level's clock and screens into a free race.
+TEST_F(MenuManagerTest, AFreeRaceAfterACareerLevelRunsWithoutTheLevelFlow) {
+    GameManager::Instance().careerLevelChosen = true;
+    MenuManager& menu = Open();
+    menu.SelectFreeMode();
+    menu.TrackSelect_FreeMode(0);
+    menu.Play_FreeMode();
+    EXPECT_EQ(menu.state, State::Loading);
+    ASSERT_TRUE(StepUntilScene("HarbourRing"));
+    world.Step();
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::FREE);
+    EXPECT_TRUE(world.log().ContainsSubstring("No career level was chosen"));
 }
 
 TEST_F(MenuManagerTest, FreeModeAndSettingsWriteWhatTheRaceReads) {

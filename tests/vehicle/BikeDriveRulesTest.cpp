@@ -115,6 +115,20 @@ TEST(BikeDriveRulesTest, SlipstreamNeedsARacerAheadAboveForty) {
     EXPECT_FALSE(BikeDriveRules::SlipstreamApplies(true, false, 80, 0));
 }
 
+TEST(BikeDriveRulesTest, AWheelSlipsOnceEitherSlipReachesItsLimitEitherWay) {
+    struct Case {
+        float forward, sideways;
+        bool slips;
+    };
+    // Limits: 0.4 forward, 0.35 sideways.
+    const Case cases[] = {{0.0f, 0.0f, false},    {0.39f, 0.34f, false}, {0.4f, 0.0f, true},
+                          {-0.4f, 0.0f, true},    {0.0f, 0.35f, true},   {0.0f, -0.5f, true},
+                          {-0.39f, -0.34f, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BikeDriveRules::WheelSlips(c.forward, c.sideways, 0.4f, 0.35f), c.slips)
+            << c.forward << ", " << c.sideways;
+}
+
 TEST(BikeDriveRulesTest, CrashVolumeFollowsShownSpeed) {
     EXPECT_FLOAT_EQ(BikeDriveRules::CrashVolume(0), 0.0f);
     EXPECT_FLOAT_EQ(BikeDriveRules::CrashVolume(5), 0.0f);

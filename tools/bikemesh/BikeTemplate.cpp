@@ -63,33 +63,17 @@ BikeTuning BikeTuning::Tourer() {
 namespace {
 
 constexpr float kSpring = 60000.0f;  // N/m, what the controller sets up
-constexpr float kTargetPosition = 0.5f;
-
-Node WheelColliderNode(const std::string& name, const BikeDesign& d, const BikeTuning& t,
-                       float axleZ) {
-    Node n{name, Vector3(0, d.wheelRadius + WheelColliderLift(t), axleZ), {}, {}, {}};
-    n.components.push_back(Component(
-        "WheelCollider",
-        {{"radius", d.wheelRadius},
-         {"mass", 150.0f},
-         {"suspensionDistance", t.suspensionDistance},
-         // Tyre forces act at the height of the centre of mass: driving and
-         // braking neither lift nor bury the front wheel.
-         {"forceAppPointDistance", t.centerOfMass.y},
-         {"suspensionSpring",
-          DataValue(DataValue::Members{
-              {"spring", kSpring}, {"damper", 4500.0f}, {"targetPosition", kTargetPosition}})},
-         // Forward slip is a ratio, sideways slip an angle in radians.
-         {"forwardFriction", Friction(0.3f, t.forwardGrip, 0.9f, 0.7f * t.forwardGrip)},
-         {"sidewaysFriction", Friction(0.18f, t.sidewaysGrip, 0.6f, 0.7f * t.sidewaysGrip)}}));
-    n.components.push_back(Component("Wheels"));
-    // The skid loop; Wheels picks the surface's clip and sets the volume.
-    n.components.push_back(Component("AudioSource", {{"playOnAwake", false},
-                                                     {"loop", true},
-                                                     {"volume", 0.0f},
-                                                     {"spatialBlend", 1.0f},
-                                                     {"minDistance", 2.0f}}));
-    return n;
+// A bike wheel's suspension and tyre. Tyre forces act at the height of the
+// centre of mass: driving and braking neither lift nor bury the front wheel.
+WheelColliderSpec BikeWheelSpec(const BikeDesign& d, const BikeTuning& t) {
+    return {d.wheelRadius,
+            150.0f,
+            t.suspensionDistance,
+            t.centerOfMass.y,
+            kSpring,
+            4500.0f,
+            Friction(0.3f, t.forwardGrip, 0.9f, 0.7f * t.forwardGrip),
+            Friction(0.18f, t.sidewaysGrip, 0.6f, 0.7f * t.sidewaysGrip)};
 }
 
 Node FlameNode(const std::string& name, const Vector3& position, const std::string& material,
@@ -126,11 +110,8 @@ Vector3 FixedCameraMount(const BikeDesign& d) {
 }
 
 float WheelColliderLift(const BikeTuning& t) {
-    // At rest each wheel carries half the weight: the spring sits that much
-    // past its target, and the wheel hangs the rest of the travel below.
-    const float sag = t.mass * 9.81f * 0.5f / kSpring;
-    const float compression = kTargetPosition * t.suspensionDistance + sag;
-    return t.suspensionDistance - compression;
+    // At rest each wheel carries half the weight.
+    return WheelColliderLiftAtRest(t.mass * 9.81f * 0.5f, kSpring, t.suspensionDistance);
 }
 
 // Lighter than the sport bike, a little less top speed, more steering lock and lean.
@@ -174,8 +155,7 @@ BikeTuning BikeTuning::Super() {
 DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool player) {
     const float r = d.wheelRadius;
     const std::string& b = d.name;
-    Node root{b + (player ? "_Player" : "_Opponent"), {}, {}, {}, {}};
-    root.tag = player ? "Player" : "Opponent";
+    Node root = RacerRootNode(b, player, t.mass);
 
     // Exhaust tips, where the nitro flames sit.
     std::vector<Vector3> tips;
@@ -185,9 +165,6 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     else
         tips = {Vector3(0.17f, 0.62f, d.rearAxleZ() + 0.18f)};
 
-    root.components.push_back(
-        Component("Rigidbody", {{"mass", t.mass}, {"interpolation", "Interpolate"}}));
-    DataValue::Array crash{"BikeCrash1", "BikeCrash2", "BikeCrash3"};
     // Object references are paths from the template's root.
     const auto path = [&root](const std::string& p) { return DataValue(root.name + "/" + p); };
     DataValue::Members bike{{"_speedUnit", "MPH"},
@@ -212,7 +189,7 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
                             {"nitroAudioSource", path("Nitro Sound")},
                             {"engineSound", d.engineSound},
                             {"nitroSound", "BikeNitroBurn"},
-                            {"crashSounds", DataValue(crash)},
+                            {"crashSounds", CrashSounds()},
                             {"enableSlipstream", true},
                             {"enableNitro", true},
                             {"chassis", path("Chassis")},
@@ -221,24 +198,19 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
                             {"slipstreamRayHeight", 0.7f},
                             {"nitroGroup", path("Chassis/Nitro")}};
     root.components.push_back(Component("Motorbike_Controller", std::move(bike)));
-    // The bike's name in the grid and results tables.
-    root.components.push_back(Component(
-        "Statistics",
-        {{"racerDetails", DataValue(DataValue::Members{{"vehicleName", d.vehicleName}})}}));
-    root.components.push_back(Component("ProgressTracker"));
+    AddRacerRecords(root, d.vehicleName);
     // The player's bike turns the scene's waypoint arrow towards the next point.
     if (player) root.components.push_back(Component("WaypointArrow"));
     // Who rides it: the computer driver, or the player's controls with the
     // driver standing by for the time-trial run-up, a knock-out and the finish.
     // The sensor rays run at the height of the body collider.
     AddDrivers(root, player, 0.6f);
-    if (player)
-        root.components.push_back(Component(
-            "VehicleNitro", {{"mode", "Acceleration"},
-                             {"forceValue", t.nitroBoosterForce},
-                             {"_maxVelocity", t.topSpeed / 2.237f},
-                             {"AfterBurnerEffects",
-                              DataValue(DataValue::Array{path("Chassis/Booster/Afterburner")})}}));
+    if (player) {
+        DataValue::Members nitro = NitroMeterFields(t.nitroBoosterForce, t.topSpeed);
+        nitro.emplace_back("AfterBurnerEffects",
+                           DataValue(DataValue::Array{path("Chassis/Booster/Afterburner")}));
+        root.components.push_back(Component("VehicleNitro", std::move(nitro)));
+    }
 
     // The player's bike wears the paint and rims chosen in the set-up menu:
     // entry i is the menu's item i, entry 0 the factory finish.
@@ -271,10 +243,11 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     root.children.push_back(body.ToData());
 
     Node wheels{"Wheel Colliders", {}, {}, {}, {}};
-    wheels.children.push_back(
-        WheelColliderNode("Front Wheel Collider", d, t, d.frontAxleZ()).ToData());
-    wheels.children.push_back(
-        WheelColliderNode("Rear Wheel Collider", d, t, d.rearAxleZ()).ToData());
+    const WheelColliderSpec spec = BikeWheelSpec(d, t);
+    const float lift = WheelColliderLift(t);
+    for (auto [name, z] : {std::pair{"Front Wheel Collider", d.frontAxleZ()},
+                           std::pair{"Rear Wheel Collider", d.rearAxleZ()}})
+        wheels.children.push_back(WheelColliderNode(name, Vector3(0, r + lift, z), spec).ToData());
     root.children.push_back(wheels.ToData());
 
     Node chassis{"Chassis", {}, {}, {}, {}};
@@ -282,12 +255,8 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
     chassis.children.push_back(MeshNode("Dark Parts", b + "-Dark", "BikeDark").ToData());
     chassis.children.push_back(MeshNode("Metal Parts", b + "-Metal", "BikeMetal").ToData());
     for (auto [name, z] :
-         {std::pair{"Front Wheel", d.frontAxleZ()}, std::pair{"Rear Wheel", d.rearAxleZ()}}) {
-        Node wheel{name, Vector3(0, r, z), {}, {}, {}};
-        wheel.children.push_back(MeshNode("Tyre", b + "-Tyre", "BikeTyre").ToData());
-        wheel.children.push_back(MeshNode("Rim", b + "-Rim", "BikeMetal").ToData());
-        chassis.children.push_back(wheel.ToData());
-    }
+         {std::pair{"Front Wheel", d.frontAxleZ()}, std::pair{"Rear Wheel", d.rearAxleZ()}})
+        chassis.children.push_back(WheelNode(name, b, Vector3(0, r, z)).ToData());
     Node handlebars = MeshNode("Handlebars", b + "-Handlebars", "BikeMetal",
                                Vector3(0, d.steeringHeadY, d.steeringHeadZ));
     handlebars.children = BuildGripNodes(d);
@@ -315,25 +284,19 @@ DataValue BuildBikeTemplate(const BikeDesign& d, const BikeTuning& t, bool playe
         chassis.children.push_back(booster.ToData());
     }
     // Camera mounts: a fixed view over the bars and the rider's eyes.
-    Node hood{"Camera Tank", FixedCameraMount(d), {}, {}, {}};
-    hood.components.push_back(Component("ChildCameraPosition", {{"mode", "Fixed"}}));
-    chassis.children.push_back(hood.ToData());
+    chassis.children.push_back(
+        CameraMountNode("Camera Tank", FixedCameraMount(d), "Fixed").ToData());
     const float eyeY = d.seatHeight + (d.touring ? 0.80f : 0.64f);
     const float eyeZ = d.touring ? -0.12f : 0.22f;
-    Node seat{"Camera Seat", Vector3(0, eyeY, eyeZ), {}, {}, {}};
-    seat.components.push_back(Component("ChildCameraPosition", {{"mode", "FirstPerson"}}));
-    chassis.children.push_back(seat.ToData());
+    chassis.children.push_back(
+        CameraMountNode("Camera Seat", Vector3(0, eyeY, eyeZ), "FirstPerson").ToData());
     for (DataValue& node : BuildRiderChassisNodes(d, root.name + "/Chassis", player))
         chassis.children.push_back(std::move(node));
     root.children.push_back(chassis.ToData());
 
     auto sound = [](const std::string& name, const Vector3& at, float volume) {
         Node n{name, at, {}, {}, {}};
-        n.components.push_back(Component("AudioSource", {{"playOnAwake", false},
-                                                         {"loop", true},
-                                                         {"volume", volume},
-                                                         {"spatialBlend", 1.0f},
-                                                         {"minDistance", 3.0f}}));
+        n.components.push_back(LoopingSound(volume, 3.0f));
         return n.ToData();
     };
     root.children.push_back(sound("Engine Sound", Vector3(0, r + 0.1f, 0), 0.75f));

@@ -31,89 +31,50 @@ CarTuning CarTuning::Coupe() {
     return t;
 }
 
-namespace {
-
-constexpr float kTargetPosition = 0.5f;
-
-Node CarWheelColliderNode(const std::string& name, const CarDesign& d, const CarTuning& t, float x,
-                          float z) {
-    Node n{name, Vector3(x, d.wheelRadius + CarWheelColliderLift(t), z), {}, {}, {}};
-    n.components.push_back(Component(
-        "WheelCollider",
-        {{"radius", d.wheelRadius},
-         {"mass", t.wheelMass},
-         {"suspensionDistance", t.suspensionDistance},
-         {"forceAppPointDistance", t.centerOfMass.y * 0.5f},
-         {"suspensionSpring",
-          DataValue(DataValue::Members{
-              {"spring", t.spring}, {"damper", t.damper}, {"targetPosition", kTargetPosition}})},
-         {"forwardFriction", Friction(0.3f, t.forwardGrip, 0.9f, 0.75f * t.forwardGrip)},
-         {"sidewaysFriction", Friction(0.16f, t.sidewaysGrip, 0.6f, 0.75f * t.sidewaysGrip)}}));
-    n.components.push_back(Component("Wheels"));
-    n.components.push_back(Component("AudioSource", {{"playOnAwake", false},
-                                                     {"loop", true},
-                                                     {"volume", 0.0f},
-                                                     {"spatialBlend", 1.0f},
-                                                     {"minDistance", 2.0f}}));
-    return n;
-}
-
-}
-
 float CarWheelColliderLift(const CarTuning& t) {
     // Each wheel carries a quarter of the weight at rest.
-    const float sag = t.mass * 9.81f * 0.25f / t.spring;
-    const float compression = kTargetPosition * t.suspensionDistance + sag;
-    return t.suspensionDistance - compression;
+    return WheelColliderLiftAtRest(t.mass * 9.81f * 0.25f, t.spring, t.suspensionDistance);
 }
 
 DataValue BuildCarTemplate(const CarDesign& d, const CarTuning& t, bool player) {
     const std::string& c = d.name;
-    Node root{c + (player ? "_Player" : "_Opponent"), {}, {}, {}, {}};
-    root.tag = player ? "Player" : "Opponent";
+    Node root = RacerRootNode(c, player, t.mass);
     const auto path = [&root](const std::string& p) { return DataValue(root.name + "/" + p); };
 
-    root.components.push_back(
-        Component("Rigidbody", {{"mass", t.mass}, {"interpolation", "Interpolate"}}));
     const char* wheelNames[4] = {"Front Left", "Front Right", "Rear Left", "Rear Right"};
     DataValue::Array colliders, drawn;
     for (const char* w : wheelNames) {
         colliders.emplace_back(path(std::string("Wheel Colliders/") + w + " Wheel Collider"));
         drawn.emplace_back(path(std::string("Wheels/") + w + " Wheel"));
     }
-    DataValue::Members car{
-        {"_speedUnit", "MPH"},
-        {"wheelColliders", DataValue(colliders)},
-        {"wheelTransforms", DataValue(drawn)},
-        {"engineTorque", t.engineTorque},
-        {"boost", t.boost},
-        {"brakeTorque", t.brakeTorque},
-        {"handbrakeTorque", t.handbrakeTorque},
-        {"rearGripPulled", t.rearGripPulled},
-        {"maxSteerAngle", t.maxSteerAngle},
-        {"highSpeedSteerAngle", t.highSpeedSteerAngle},
-        {"topSpeed", t.topSpeed},
-        {"centerOfMass", V3(t.centerOfMass)},
-        {"downforce", t.downforce},
-        {"antiRollStiffness", t.antiRollStiffness},
-        {"wheelMass", t.wheelMass},
-        {"suspensionSpring", t.spring},
-        {"suspensionDamper", t.damper},
-        {"engineAudioSource", path("Engine Sound")},
-        {"engineSound", c + "Engine"},
-        {"crashSounds", DataValue(DataValue::Array{"BikeCrash1", "BikeCrash2", "BikeCrash3"})},
-        {"brakelightGroup", path("Body/Brake Lights")}};
+    DataValue::Members car{{"_speedUnit", "MPH"},
+                           {"wheelColliders", DataValue(colliders)},
+                           {"wheelTransforms", DataValue(drawn)},
+                           {"engineTorque", t.engineTorque},
+                           {"boost", t.boost},
+                           {"brakeTorque", t.brakeTorque},
+                           {"handbrakeTorque", t.handbrakeTorque},
+                           {"rearGripPulled", t.rearGripPulled},
+                           {"maxSteerAngle", t.maxSteerAngle},
+                           {"highSpeedSteerAngle", t.highSpeedSteerAngle},
+                           {"topSpeed", t.topSpeed},
+                           {"centerOfMass", V3(t.centerOfMass)},
+                           {"downforce", t.downforce},
+                           {"antiRollStiffness", t.antiRollStiffness},
+                           {"wheelMass", t.wheelMass},
+                           {"suspensionSpring", t.spring},
+                           {"suspensionDamper", t.damper},
+                           {"engineAudioSource", path("Engine Sound")},
+                           {"engineSound", c + "Engine"},
+                           {"crashSounds", CrashSounds()},
+                           {"brakelightGroup", path("Body/Brake Lights")}};
     root.components.push_back(Component("CarController", std::move(car)));
-    root.components.push_back(Component(
-        "Statistics", {{"racerDetails", DataValue(DataValue::Members{{"vehicleName", "Coupe"}})}}));
-    root.components.push_back(Component("ProgressTracker"));
+    AddRacerRecords(root, "Coupe");
     // Sensor rays at bonnet height, over the kerbs.
     AddDrivers(root, player, 0.7f);
     if (player)
         root.components.push_back(
-            Component("VehicleNitro", {{"mode", "Acceleration"},
-                                       {"forceValue", t.nitroBoosterForce},
-                                       {"_maxVelocity", t.topSpeed / 2.237f}}));
+            Component("VehicleNitro", NitroMeterFields(t.nitroBoosterForce, t.topSpeed)));
 
     // The body's collider sits above the wheels' contact: only the tyres
     // touch the road.
@@ -128,19 +89,23 @@ DataValue BuildCarTemplate(const CarDesign& d, const CarTuning& t, bool player) 
     const float wheelZ[4] = {d.frontAxleZ(), d.frontAxleZ(), d.rearAxleZ(), d.rearAxleZ()};
     Node colliderGroup{"Wheel Colliders", {}, {}, {}, {}};
     Node wheelGroup{"Wheels", {}, {}, {}, {}};
+    const WheelColliderSpec spec{d.wheelRadius,
+                                 t.wheelMass,
+                                 t.suspensionDistance,
+                                 t.centerOfMass.y * 0.5f,
+                                 t.spring,
+                                 t.damper,
+                                 Friction(0.3f, t.forwardGrip, 0.9f, 0.75f * t.forwardGrip),
+                                 Friction(0.16f, t.sidewaysGrip, 0.6f, 0.75f * t.sidewaysGrip)};
+    const float lift = CarWheelColliderLift(t);
     for (int i = 0; i < 4; ++i) {
+        const std::string name = wheelNames[i];
         colliderGroup.children.push_back(
-            CarWheelColliderNode(std::string(wheelNames[i]) + " Wheel Collider", d, t, wheelX[i],
-                                 wheelZ[i])
+            WheelColliderNode(name + " Wheel Collider",
+                              Vector3(wheelX[i], d.wheelRadius + lift, wheelZ[i]), spec)
                 .ToData());
-        Node wheel{std::string(wheelNames[i]) + " Wheel",
-                   Vector3(wheelX[i], d.wheelRadius, wheelZ[i]),
-                   {},
-                   {},
-                   {}};
-        wheel.children.push_back(MeshNode("Tyre", c + "-Tyre", "BikeTyre").ToData());
-        wheel.children.push_back(MeshNode("Rim", c + "-Rim", "BikeMetal").ToData());
-        wheelGroup.children.push_back(wheel.ToData());
+        wheelGroup.children.push_back(
+            WheelNode(name + " Wheel", c, Vector3(wheelX[i], d.wheelRadius, wheelZ[i])).ToData());
     }
     root.children.push_back(colliderGroup.ToData());
     root.children.push_back(wheelGroup.ToData());
@@ -154,20 +119,17 @@ DataValue BuildCarTemplate(const CarDesign& d, const CarTuning& t, bool player) 
         "Brake Lights", Vector3(0, d.beltHeight - 0.16f, -d.length * 0.5f + 0.08f), {}, {}, {}};
     lights.children.push_back(MeshNode("Lamp", c + "-BrakeLight", "BikeBrakeLight").ToData());
     body.children.push_back(lights.ToData());
-    Node hood{"Camera Hood", Vector3(0, d.beltHeight + 0.22f, d.frontAxleZ() - 0.3f), {}, {}, {}};
-    hood.components.push_back(Component("ChildCameraPosition", {{"mode", "Fixed"}}));
-    body.children.push_back(hood.ToData());
-    Node seat{"Camera Seat", Vector3(-0.38f, d.roofHeight - 0.18f, -0.35f), {}, {}, {}};
-    seat.components.push_back(Component("ChildCameraPosition", {{"mode", "FirstPerson"}}));
-    body.children.push_back(seat.ToData());
+    body.children.push_back(CameraMountNode("Camera Hood",
+                                            Vector3(0, d.beltHeight + 0.22f, d.frontAxleZ() - 0.3f),
+                                            "Fixed")
+                                .ToData());
+    body.children.push_back(
+        CameraMountNode("Camera Seat", Vector3(-0.38f, d.roofHeight - 0.18f, -0.35f), "FirstPerson")
+            .ToData());
     root.children.push_back(body.ToData());
 
     Node engineSound{"Engine Sound", Vector3(0, 0.5f, d.frontAxleZ()), {}, {}, {}};
-    engineSound.components.push_back(Component("AudioSource", {{"playOnAwake", false},
-                                                               {"loop", true},
-                                                               {"volume", 0.75f},
-                                                               {"spatialBlend", 1.0f},
-                                                               {"minDistance", 4.0f}}));
+    engineSound.components.push_back(LoopingSound(0.75f, 4.0f));
     root.children.push_back(engineSound.ToData());
     return root.ToData();
 }
