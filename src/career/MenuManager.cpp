@@ -795,7 +795,12 @@ void MenuManager::LoadScene(const std::string& scene) {
 }
 
 engine::Routine MenuManager::LoadRace(std::string scene) {
-    co_await LoadSceneWithProgress(std::move(scene), {loadingPanel, loadingBar, loadingText});
+    // Made in a statement of its own: the compiler destroys some temporaries
+    // of a co_await expression twice, and these references would lose their
+    // hold on the panel's objects one time too many.
+    engine::Routine loading =
+        LoadSceneWithProgress(std::move(scene), {loadingPanel, loadingBar, loadingText});
+    co_await std::move(loading);
     // A scene that could not be built hides the panel (the loader logged why):
     // the menu comes back instead of staying on an empty screen.
     if (loadingPanel && !loadingPanel->activeSelf()) {

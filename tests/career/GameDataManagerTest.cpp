@@ -217,12 +217,16 @@ TEST_F(GameDataManagerTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
             }
         }
         close(pipeFds[1]);
+        // The kill lands at a random moment after the child's first save, so
+        // every round gets somewhere however slowly the child starts (a
+        // sanitizer build on a loaded machine took longer than the delays).
+        int saved = lastCoins, value = 0;
+        ASSERT_EQ(read(pipeFds[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself in round " << round;
-        int saved = lastCoins, value = 0;
         while (read(pipeFds[0], &value, sizeof value) == sizeof value)
             saved = value;
         close(pipeFds[0]);
