@@ -132,11 +132,12 @@ void GameplayController::PlayerRaceEnded(int rank) {
 }
 
 engine::Routine GameplayController::RaceEndedRoutine(int rank) {
-    co_await engine::WaitUntil([] {
+    auto raceOver = engine::WaitUntil([] {
         const RaceManager* race = RaceManager::instance.get();
         return !race || race->_raceState == RaceState::Complete ||
                race->_raceState == RaceState::KnockedOut;
     });
+    co_await raceOver;
     if (rank == 1)
         LevelComplete(resultsDelay);
     else
