@@ -71,18 +71,23 @@ protected:
         Vector3 dir = to - at;
         dir.y = 0;
         dir = dir.normalized();
+        target = to;
+        return LookFrom(at - dir * back + Vector3(0, up, 0), to + Vector3(0, 0.5f, 0));
+    }
+
+    // The only camera that draws, at `eye` looking at `at`: the race's own
+    // cameras (grid, chase, map) switch as the countdown runs and would blur
+    // what is counted.
+    engine::Camera* LookFrom(const Vector3& eye, const Vector3& at) {
         GameObject* go = world->Create("Test Camera");
-        go->transform()->SetPosition(at - dir * back + Vector3(0, up, 0));
-        go->transform()->LookAt(to + Vector3(0, 0.5f, 0));
-        // Only this camera draws: the race's own cameras (grid, chase, map)
-        // switch as the countdown runs and would blur what is counted.
+        go->transform()->SetPosition(eye);
+        go->transform()->LookAt(at);
         for (engine::Camera* other : engine::Camera::allCameras())
             other->gameObject()->SetActive(false);
         auto* camera = go->AddComponent<engine::Camera>();
         camera->depth = 100;
         camera->farClipPlane = 1500;
         camera->clearFlags = engine::CameraClearFlags::Skybox;
-        target = to;
         return camera;
     }
 
@@ -229,17 +234,10 @@ TEST_F(NightAndCarPicturesTest, FromTheLowerRoadPinewoodsCrossingIsABridge) {
     }
     ASSERT_GE(under, 0);
     const Vector3 crossing = c->GetChild(under)->position();
-    Vector3 back = c->GetChild((under + c->childCount() - 2) % c->childCount())->position();
+    const Vector3 back = c->GetChild((under + c->childCount() - 2) % c->childCount())->position();
     const Vector3 dir = Vector3(crossing.x - back.x, 0, crossing.z - back.z).normalized();
-    GameObject* go = world->Create("Test Camera");
-    go->transform()->SetPosition(crossing - dir * 45.0f + Vector3(0, 1.5f, 0));
-    go->transform()->LookAt(crossing + Vector3(0, 5.0f, 0));
-    for (engine::Camera* other : engine::Camera::allCameras())
-        other->gameObject()->SetActive(false);
-    auto* camera = go->AddComponent<engine::Camera>();
-    camera->depth = 100;
-    camera->farClipPlane = 1500;
-    camera->clearFlags = engine::CameraClearFlags::Skybox;
+    engine::Camera* camera =
+        LookFrom(crossing - dir * 45.0f + Vector3(0, 1.5f, 0), crossing + Vector3(0, 5.0f, 0));
     // The deck's underside over the lower road's centre, and the air under it.
     const Vector3 underside(crossing.x, deck.max().y - 0.7f, crossing.z);
     const engine::Image withBridge = Frame("Pinewood-bridge-from-below");
