@@ -54,7 +54,11 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         request->error = error;
         request->done = true;
     });
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The wait is built in a statement of its own: a lambda holding a
+    // shared_ptr as a temporary of the co_await expression is destroyed twice
+    // by GCC 12, which frees the step while the SDK still holds it.
+    auto requested = engine::WaitUntil([request] { return request->done; });
+    co_await requested;
     if (!request->error.empty()) co_return;
 
     auto launch = std::make_shared<Step>();
@@ -62,7 +66,8 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         launch->error = error;
         launch->done = true;
     });
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    auto launched = engine::WaitUntil([launch] { return launch->done; });
+    co_await launched;
     if (launch->error.empty()) AnalyticsLogger::LogEvent("inapp_review_flow_completed");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "CentreLine.h"
 #include "MeshData.h"
 #include "TrackDescription.h"
