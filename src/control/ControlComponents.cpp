@@ -1,5 +1,6 @@
 #include "control/ControlComponents.h"
 
+#include "control/DriverTuning.h"
 #include "control/InputManager.h"
 #include "control/MobileControlManager.h"
 #include "control/OpponentControl.h"
@@ -26,6 +27,7 @@ void RegisterControlComponents() {
     RegisterComponent<UIButton>();
     RegisterComponent<MobileControlManager>();
     RegisterComponent<OpponentControl>();
+    RegisterComponent<DriverTuning>();
     RacerDriverSeam::maker = &MakeDriver;
 }
 

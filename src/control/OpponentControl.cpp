@@ -6,6 +6,7 @@
 
 #include "control/DifficultyTable.h"
 #include "control/DriverLaw.h"
+#include "control/DriverTuning.h"
 #include "control/OvertakeManeuver.h"
 #include "control/StuckWatch.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -20,6 +22,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/Brakezone.h"
+#include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicle/DrivableVehicle.h"
@@ -65,7 +68,7 @@ void OpponentControl::Reflect(engine::FieldList<OpponentControl>& f) {
     f.Field("overtakeStrength", &OpponentControl::overtakeStrength).Range(0, 20).Unit("m");
     f.Field("nitroProbability", &OpponentControl::nitroProbability).Range(0, 1);
     f.Field("cautionAngle", &OpponentControl::cautionAngle).Range(0, 180).Unit("degrees");
-    f.Field("cautionAmount", &OpponentControl::cautionAmount).Unit("degrees s/rad");
+    f.Field("cautionAmount", &OpponentControl::cautionAmount).Range(0, 1000).Unit("degrees s/rad");
     f.Field("maxOvertakeTime", &OpponentControl::maxOvertakeTime).Range(0, 60).Unit("s");
     f.Field("randomBehaviour", &OpponentControl::randomBehaviour);
     f.Field("forwardDistance", &OpponentControl::forwardDistance).Range(0, 200).Unit("m");
@@ -114,6 +117,9 @@ void OpponentControl::Awake() {
 void OpponentControl::Start() {
     SetDifficulty(difficulty);
     RandomizeAIBehaviour();
+    // The track's own tuning, when its scene has one.
+    if (const auto* tuning = engine::World::current()->FindObjectOfType<DriverTuning>())
+        tuning->ApplyTo(*this, GetComponent<ProgressTracker>());
 }
 
 void OpponentControl::SetDifficulty(AiDifficulty value) {

@@ -32,10 +32,18 @@ ProgressTracker::ProgressTracker(const ProgressTracker& other)
 
 void ProgressTracker::Reflect(engine::FieldList<ProgressTracker>& f) {
     f.Field("circuit", &ProgressTracker::circuit);
-    f.Field("lookAheadForTargetOffset", &ProgressTracker::lookAheadForTargetOffset);
-    f.Field("lookAheadForTargetFactor", &ProgressTracker::lookAheadForTargetFactor).Unit("s");
-    f.Field("lookAheadForSpeedOffset", &ProgressTracker::lookAheadForSpeedOffset);
-    f.Field("lookAheadForSpeedFactor", &ProgressTracker::lookAheadForSpeedFactor).Unit("s");
+    f.Field("lookAheadForTargetOffset", &ProgressTracker::lookAheadForTargetOffset)
+        .Range(0, 200)
+        .Unit("m");
+    f.Field("lookAheadForTargetFactor", &ProgressTracker::lookAheadForTargetFactor)
+        .Range(0, 10)
+        .Unit("s");
+    f.Field("lookAheadForSpeedOffset", &ProgressTracker::lookAheadForSpeedOffset)
+        .Range(0, 200)
+        .Unit("m");
+    f.Field("lookAheadForSpeedFactor", &ProgressTracker::lookAheadForSpeedFactor)
+        .Range(0, 10)
+        .Unit("s");
     f.Field("target", &ProgressTracker::target);
     f.Field("_statistics", &ProgressTracker::_statistics);
     f.Field("progressDistance", &ProgressTracker::progressDistance);

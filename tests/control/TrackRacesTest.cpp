@@ -1,5 +1,5 @@
 // Computer riders race every generated track: eight riders, three laps, the
-// track's own racing line, brake zones and nitro triggers. The suite rides one
+// track's own racing line, brake zones, nitro triggers and driver tuning. The suite rides one
 // seed per track; scripts/race-tracks rides five (LEANLINE_TRACK_SEEDS).
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ TEST_P(TrackRacesTest, EightRidersFinishThreeLapsWithAtMostTwoRespawns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackRacesTest,
-                         ::testing::Values("CragPass", "LanternQuarter", "CanyonRun", "PaddockLoop",
-                                           "Pinewood"),
+                         ::testing::Values("HarbourRing", "CragPass", "LanternQuarter", "CanyonRun",
+                                           "PaddockLoop", "Pinewood"),
                          [](const auto& info) { return std::string(info.param); });
 
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSettings.h"
 #include "race/RaceManager.h"
 #include "support/TestWorld.h"
@@ -68,18 +71,23 @@ protected:
         Vector3 dir = to - at;
         dir.y = 0;
         dir = dir.normalized();
+        target = to;
+        return LookFrom(at - dir * back + Vector3(0, up, 0), to + Vector3(0, 0.5f, 0));
+    }
+
+    // The only camera that draws, at `eye` looking at `at`: the race's own
+    // cameras (grid, chase, map) switch as the countdown runs and would blur
+    // what is counted.
+    engine::Camera* LookFrom(const Vector3& eye, const Vector3& at) {
         GameObject* go = world->Create("Test Camera");
-        go->transform()->SetPosition(at - dir * back + Vector3(0, up, 0));
-        go->transform()->LookAt(to + Vector3(0, 0.5f, 0));
-        // Only this camera draws: the race's own cameras (grid, chase, map)
-        // switch as the countdown runs and would blur what is counted.
+        go->transform()->SetPosition(eye);
+        go->transform()->LookAt(at);
         for (engine::Camera* other : engine::Camera::allCameras())
             other->gameObject()->SetActive(false);
         auto* camera = go->AddComponent<engine::Camera>();
         camera->depth = 100;
         camera->farClipPlane = 1500;
         camera->clearFlags = engine::CameraClearFlags::Skybox;
-        target = to;
         return camera;
     }
 
@@ -204,6 +212,47 @@ TEST_F(NightAndCarPicturesTest, TheCarStandsOnTheGrid) {
     const engine::Color32 body = At(frame, carCamera, t->position() + Vector3(0, 1.0f, 0));
     EXPECT_GT(static_cast<int>(body.b), static_cast<int>(body.r) + 10)
         << int(body.r) << "," << int(body.g) << "," << int(body.b);
+}
+
+TEST_F(NightAndCarPicturesTest, FromTheLowerRoadPinewoodsCrossingIsABridge) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Pinewood", &error)) << error;
+    world->Step();
+    GameObject* bridge = GameObject::Find("Bridge");
+    ASSERT_TRUE(bridge);
+    const engine::Bounds deck = bridge->GetComponent<engine::MeshFilter>()->mesh()->bounds();
+    // A rider's eye on the lower road, some 45 m before the crossing.
+    GameObject* circuit = GameObject::Find("Circuit");
+    ASSERT_TRUE(circuit);
+    engine::Transform* c = circuit->transform();
+    int under = -1;
+    float nearest = 1e9f;
+    for (int i = 0; i < c->childCount(); ++i) {
+        const Vector3 p = c->GetChild(i)->position();
+        const float d = Vector3(p.x - deck.center.x, 0, p.z - deck.center.z).magnitude();
+        if (p.y < deck.max().y - 5.0f && d < nearest) nearest = d, under = i;
+    }
+    ASSERT_GE(under, 0);
+    const Vector3 crossing = c->GetChild(under)->position();
+    const Vector3 back = c->GetChild((under + c->childCount() - 2) % c->childCount())->position();
+    const Vector3 dir = Vector3(crossing.x - back.x, 0, crossing.z - back.z).normalized();
+    engine::Camera* camera =
+        LookFrom(crossing - dir * 45.0f + Vector3(0, 1.5f, 0), crossing + Vector3(0, 5.0f, 0));
+    // The deck's underside over the lower road's centre, and the air under it.
+    const Vector3 underside(crossing.x, deck.max().y - 0.7f, crossing.z);
+    const engine::Image withBridge = Frame("Pinewood-bridge-from-below");
+    bridge->SetActive(false);
+    const engine::Image without = Frame("Pinewood-bridge-from-below-bare");
+    const engine::Color32 concrete = At(withBridge, camera, underside);
+    const engine::Color32 open = At(without, camera, underside);
+    const int hi = std::max({concrete.r, concrete.g, concrete.b}),
+              lo = std::min({concrete.r, concrete.g, concrete.b});
+    EXPECT_LE(hi - lo, 30) << "not concrete: " << int(concrete.r) << "," << int(concrete.g) << ","
+                           << int(concrete.b);
+    EXPECT_GT(std::abs(concrete.r - open.r) + std::abs(concrete.g - open.g) +
+                  std::abs(concrete.b - open.b),
+              40)
+        << "the deck does not show: " << int(open.r) << "," << int(open.g) << "," << int(open.b);
 }
 
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/DataValue.h"
+#include "platform/math/Quaternion.h"
 
 namespace leanline::trackgen {
 
@@ -58,6 +59,25 @@ double MeshData::Rounded(double value, int decimals) {
     double out = 0.0;
     std::from_chars(buffer, end, out);
     return out == 0.0 ? 0.0 : out;  // no "-0" in the files
+}
+
+void MeshData::AddBox(const Vector3& centre, const Vector3& size, const Color& c, float yaw) {
+    const engine::Quaternion q = engine::Quaternion::Euler(0, yaw, 0);
+    const Vector3 h = size * 0.5f;
+    auto p = [&](float x, float y, float z) {
+        return centre + q * Vector3(x * h.x, y * h.y, z * h.z);
+    };
+    auto quad = [&](Vector3 a0, Vector3 a1, Vector3 b0, Vector3 b1, Vector3 n) {
+        AddQuad(a0, a1, b0, b1, n, n, n, Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1),
+                c);
+    };
+    const Vector3 X = q * Vector3(1, 0, 0), Z = q * Vector3(0, 0, 1), Y(0, 1, 0);
+    quad(p(1, -1, -1), p(1, 1, -1), p(1, -1, 1), p(1, 1, 1), X);
+    quad(p(-1, -1, -1), p(-1, 1, -1), p(-1, -1, 1), p(-1, 1, 1), -X);
+    quad(p(-1, 1, -1), p(1, 1, -1), p(-1, 1, 1), p(1, 1, 1), Y);
+    quad(p(-1, -1, -1), p(1, -1, -1), p(-1, -1, 1), p(1, -1, 1), -Y);
+    quad(p(-1, -1, 1), p(1, -1, 1), p(-1, 1, 1), p(1, 1, 1), Z);
+    quad(p(-1, -1, -1), p(1, -1, -1), p(-1, 1, -1), p(1, 1, -1), -Z);
 }
 
 std::string MeshData::ToJson() const {

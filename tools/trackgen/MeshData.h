@@ -29,6 +29,11 @@ public:
                  const engine::Vector2& uvB0, const engine::Vector2& uvB1,
                  const engine::Color& color);
 
+    // A box about `centre` of `size` (x across, y up, z along), turned `yaw`
+    // degrees about the upright, every face flat shaded and facing out.
+    void AddBox(const engine::Vector3& centre, const engine::Vector3& size,
+                const engine::Color& color, float yaw = 0.0f);
+
     // The mesh file: one line per array, numbers rounded to a millimetre (a
     // ten-thousandth for normals and uvs) so that files stay small and diffs
     // stay readable.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "TrackPath.h"
+#include "control/DriverTuning.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DataValue.h"
 
@@ -176,6 +177,28 @@ std::optional<TrackDescription> TrackDescription::FromData(const DataValue& data
             if (!ScenerySettings::Read(value, d.scenery, &sceneryErrors))
                 for (auto& e : sceneryErrors)
                     fail(std::move(e));
+        } else if (key == "driver") {
+            if (!value.isObject()) {
+                fail("\"driver\" must be an object of the computer driver's tuning fields");
+                continue;
+            }
+            for (const auto& [field, number] : value.AsObject()) {
+                const engine::FieldInfo* info = nullptr;
+                for (const engine::FieldInfo& f : engine::FieldsOf<DriverTuning>())
+                    if (f.name == field) info = &f;
+                std::string known;
+                for (const engine::FieldInfo& f : engine::FieldsOf<DriverTuning>())
+                    known += (known.empty() ? "" : ", ") + f.name;
+                double v = 0.0;
+                if (!info)
+                    fail(fmt::format("\"driver\": unknown field \"{}\" (the tuning has {})", field,
+                                     known));
+                else if (r.Number(number, fmt::format("\"driver\": \"{}\"", field), info->meta.min,
+                                  info->meta.max, &v))
+                    d.driverTuning.emplace_back(field, static_cast<float>(v));
+                else
+                    failed = true;
+            }
         } else if (key == "comment") {
             // Free text for whoever edits the file.
         } else {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScenerySettings.h"
@@ -79,6 +80,12 @@ struct TrackDescription {
         std::string material = "WetRoad";
     };
     std::vector<WetSection> wetSections;
+
+    // The computer driver's tuning on this track ("driver" in the track file):
+    // fields of the DriverTuning component by name, in the file's order, each
+    // within the range the driver's own field gives. None leaves every driver
+    // as its vehicle template has it.
+    std::vector<std::pair<std::string, float>> driverTuning;
 
     float filmingPointSpacing = 110.0f;  // metres along the track between replay camera points
     float filmingPointHeight = 4.0f;     // metres above the road

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "SurfaceTextures.h"
+#include "TrackBridge.h"
 #include "TrackMeshes.h"
 #include "TrackScene.h"
 #include "TrackScenery.h"
@@ -35,6 +36,11 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     const MeshData& barriers = out.barriers;
     out.scene = TrackScene::Build(d, layout);
     const TrackScenery::Plan scenery = TrackScenery::Build(line, d, layout);
+    const TrackBridge::Built bridge = TrackBridge::Build(line, d);
+    if (!bridge.empty())
+        if (DataValue* objects = out.scene.Find("objects"))
+            objects->AsArray().push_back(
+                TrackScene::Bridge(TrackBridge::MeshName(d), TrackBridge::CollisionMeshName(d)));
     if (auto* objects = const_cast<engine::DataValue*>(out.scene.Find("objects"))) {
         std::vector<engine::DataValue> first;
         for (engine::DataValue& o : TrackScenery::SceneObjects(scenery, d, &first))
@@ -92,6 +98,11 @@ GeneratedTrack TrackGenerator::Generate(const TrackDescription& d) {
     if (scenery.collision.vertexCount() > 0)
         out.files.push_back(
             {meshPath(TrackScenery::CollisionMeshName(d)), scenery.collision.ToJson()});
+    if (!bridge.empty()) {
+        out.files.push_back({meshPath(TrackBridge::MeshName(d)), bridge.mesh.ToJson()});
+        out.files.push_back(
+            {meshPath(TrackBridge::CollisionMeshName(d)), bridge.collision.ToJson()});
+    }
     out.files.push_back(
         {meshPath(TrackScene::kDistanceBoardMesh), TrackMeshes::BuildDistanceBoard().ToJson()});
     for (const WetRoads::Patch& patch : wet)

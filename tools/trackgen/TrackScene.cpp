@@ -25,6 +25,8 @@ constexpr const char* kGroundMaterial = "TrackGround";
 constexpr const char* kBarrierMaterial = "TrackBarrier";
 constexpr const char* kMarkingsMaterial = "RoadMarkings";
 constexpr const char* kBoardMaterial = "DistanceBoard";
+// Lit vertex colours, as the scenery props are drawn.
+constexpr const char* kSceneryMaterial = "SceneryLit";
 // Trigger volumes stay out of the computer driver's sensor rays.
 constexpr const char* kTriggerLayer = "Ignore Raycast";
 
@@ -173,6 +175,19 @@ DataValue TrackScene::Euler(const Quaternion& q) {
     return DataValue(DataValue::Array{norm(e.x), norm(e.y), norm(e.z)});
 }
 
+DataValue TrackScene::Bridge(const std::string& mesh, const std::string& collisionMesh) {
+    ObjectDesc bridge;
+    bridge.name = "Bridge";
+    Drawn(mesh, kSceneryMaterial, bridge.components);
+    ObjectDesc piers;
+    piers.name = "Bridge Piers";
+    piers.layer = "Barrier";
+    piers.components.push_back(Component(
+        "MeshCollider", Fields({{"mesh", collisionMesh}, {"material", kBarrierSurface}})));
+    bridge.children.push_back(Object(std::move(piers)));
+    return Object(std::move(bridge));
+}
+
 DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout) {
     DataValue::Array objects;
 
@@ -194,6 +209,16 @@ DataValue TrackScene::Build(const TrackDescription& d, const TrackLayout& layout
         if (!opponents.empty()) fields.Set("opponentCars", DataValue(std::move(opponents)));
         race.components.push_back(Component("RaceManager", std::move(fields)));
         objects.push_back(Object(std::move(race)));
+    }
+    if (!d.driverTuning.empty()) {
+        // Every computer driver that starts here takes the track's tuning.
+        ObjectDesc tuning;
+        tuning.name = kDriverTuningObject;
+        DataValue fields = DataValue::MakeObject();
+        for (const auto& [field, value] : d.driverTuning)
+            fields.Set(field, MeshData::Rounded(value, 4));
+        tuning.components.push_back(Component("DriverTuning", std::move(fields)));
+        objects.push_back(Object(std::move(tuning)));
     }
     {
         ObjectDesc rank;

@@ -10,11 +10,14 @@ namespace leanline::trackgen {
 
 // The race scene of a track in the scene file format: the race and rank
 // managers, the road, ground and barriers with their colliders, the waypoint
-// circuit, the grid, the checkpoints, the finish line, the brake zones, the
-// time-trial start and the replay camera's filming points.
+// circuit, the computer driver's tuning, the grid, the checkpoints, the finish line, the brake
+// zones, the time-trial start and the replay camera's filming points.
 class TrackScene {
 public:
     static engine::DataValue Build(const TrackDescription& description, const TrackLayout& layout);
+    // "Bridge": the deck and piers drawn from `mesh`, and a child "Bridge
+    // Piers" on the barrier layer colliding with the columns of `collisionMesh`.
+    static engine::DataValue Bridge(const std::string& mesh, const std::string& collisionMesh);
     // JSON text with two-space indents and short lists of plain values
     // (positions, rotations, sizes) kept on one line.
     static std::string ToText(const engine::DataValue& scene);
@@ -45,6 +48,7 @@ public:
     static constexpr const char* kCameraPointsObject = "Camera Points";
     static constexpr const char* kBrakeZonesObject = "Brake Zones";
     static constexpr const char* kDistanceBoardsObject = "Distance Boards";
+    static constexpr const char* kDriverTuningObject = "Driver Tuning";
 };
 
 }

@@ -10,7 +10,6 @@
 #include "TrackMeshes.h"
 #include "TrackScene.h"
 #include "platform/math/Color.h"
-#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 
 namespace leanline::trackgen {
@@ -48,18 +47,7 @@ void Quad(MeshData& m, Vector3 a0, Vector3 a1, Vector3 b0, Vector3 b1, Vector3 n
 
 // A box about `centre`, turned `yaw` degrees about the upright.
 void Box(MeshData& m, Vector3 centre, Vector3 size, Color c, float yaw = 0.0f) {
-    const engine::Quaternion q = engine::Quaternion::Euler(0, yaw, 0);
-    const Vector3 h = size * 0.5f;
-    auto p = [&](float x, float y, float z) {
-        return centre + q * Vector3(x * h.x, y * h.y, z * h.z);
-    };
-    const Vector3 X = q * Vector3(1, 0, 0), Z = q * Vector3(0, 0, 1), Y(0, 1, 0);
-    Quad(m, p(1, -1, -1), p(1, 1, -1), p(1, -1, 1), p(1, 1, 1), X, c);
-    Quad(m, p(-1, -1, -1), p(-1, 1, -1), p(-1, -1, 1), p(-1, 1, 1), -X, c);
-    Quad(m, p(-1, 1, -1), p(1, 1, -1), p(-1, 1, 1), p(1, 1, 1), Y, c);
-    Quad(m, p(-1, -1, -1), p(1, -1, -1), p(-1, -1, 1), p(1, -1, 1), -Y, c);
-    Quad(m, p(-1, -1, 1), p(1, -1, 1), p(-1, 1, 1), p(1, 1, 1), Z, c);
-    Quad(m, p(-1, -1, -1), p(1, -1, -1), p(-1, 1, -1), p(1, 1, -1), -Z, c);
+    m.AddBox(centre, size, c, yaw);
 }
 
 // A four-sided pyramid standing on `base`.

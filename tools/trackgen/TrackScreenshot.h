@@ -9,8 +9,9 @@
 namespace leanline::trackgen {
 
 // A picture of a track scene taken with the game's own renderer by an
-// orthographic camera straight above the road, north up, lit by a low sun:
-// the check that a generated track draws.
+// orthographic camera straight above the road, north up, in the scene's own
+// light (a low sun where it has none) without its fog, and in tiles where it
+// has lamps: the track list's map and the check that a generated track draws.
 class TrackScreenshot {
 public:
     struct View {

@@ -22,9 +22,10 @@ const char* kSquare =
 
 TEST(TrackDescriptionTest, ReadsPointsAndSettingsAndFillsDefaults) {
     std::vector<std::string> errors;
-    auto d = Parse(
-        std::string(R"({"name": "Square", "totalLaps": 5, "speedUnit": "KPH", )") + kSquare + "}",
-        &errors);
+    auto d = Parse(std::string(R"({"name": "Square", "totalLaps": 5, "speedUnit": "KPH",
+                        "driver": {"cautionSpeed": 0.45, "lookAheadForSpeedOffset": 26}, )") +
+                       kSquare + "}",
+                   &errors);
     ASSERT_TRUE(d.has_value()) << (errors.empty() ? "" : errors.front());
     EXPECT_EQ(d->name, "Square");
     EXPECT_EQ(d->displayName, "Square");
@@ -35,6 +36,9 @@ TEST(TrackDescriptionTest, ReadsPointsAndSettingsAndFillsDefaults) {
     EXPECT_FLOAT_EQ(d->controlPoints[0].width, d->defaultWidth);
     EXPECT_FLOAT_EQ(d->controlPoints[2].width, 12.0f);
     EXPECT_NEAR(d->DisplaySpeed(10.0f), 36.0f, 1e-4f);
+    using Tuned = std::pair<std::string, float>;
+    EXPECT_EQ(d->driverTuning,
+              (std::vector<Tuned>{{"cautionSpeed", 0.45f}, {"lookAheadForSpeedOffset", 26.0f}}));
 }
 
 TEST(TrackDescriptionTest, RefusesBadFilesNamingTheProblem) {
@@ -73,6 +77,16 @@ TEST(TrackDescriptionTest, RefusesBadFilesNamingTheProblem) {
         {R"({"name": "T", "wetSections": [{"from": 10}], )" + points + "}", "\"wetSections\""},
         {R"({"name": "T", "wetSections": [{"from": 0, "to": 5, "material": ""}], )" + points + "}",
          "\"wetSections\""},
+        // The computer driver's tuning: its own fields, within the driver's ranges.
+        {R"({"name": "T", "driver": 0.5, )" + points + "}", "\"driver\" must be an object"},
+        {R"({"name": "T", "driver": {"cautionSpeed": 1.5}, )" + points + "}",
+         "\"driver\": \"cautionSpeed\": 1.5 is outside 0 .. 1"},
+        {R"({"name": "T", "driver": {"lookAheadForSpeedOffset": -3}, )" + points + "}",
+         "\"driver\": \"lookAheadForSpeedOffset\": -3 is outside 0 .. 200"},
+        {R"({"name": "T", "driver": {"steerSensitivity": "hard"}, )" + points + "}",
+         "\"driver\": \"steerSensitivity\": expected a number"},
+        {R"({"name": "T", "driver": {"topSpeed": 90}, )" + points + "}",
+         "\"driver\": unknown field \"topSpeed\" (the tuning has steerSensitivity, "},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

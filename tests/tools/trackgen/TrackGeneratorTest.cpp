@@ -114,6 +114,21 @@ TEST(TrackGeneratorTest, TheSceneReferencesOnlyObjectsItHolds) {
     EXPECT_EQ(FieldsOf(*road, "MeshFilter")->Find("mesh")->AsString(), "Stadium-Road");
 }
 
+TEST(TrackGeneratorTest, TheDriversTuningIsWrittenOnlyForATrackThatGivesOne) {
+    TrackDescription d = test::Stadium();
+    EXPECT_EQ(FindPath(TrackGenerator::Generate(d).scene, TrackScene::kDriverTuningObject),
+              nullptr);
+    d.driverTuning = {{"cautionSpeed", 0.45f}, {"lookAheadForSpeedOffset", 26.0f}};
+    GeneratedTrack t = TrackGenerator::Generate(d);
+    const DataValue* tuning = FindPath(t.scene, TrackScene::kDriverTuningObject);
+    ASSERT_NE(tuning, nullptr);
+    const DataValue* f = FieldsOf(*tuning, "DriverTuning");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->AsObject().size(), 2u);
+    EXPECT_DOUBLE_EQ(f->Find("cautionSpeed")->AsNumber(), 0.45);
+    EXPECT_DOUBLE_EQ(f->Find("lookAheadForSpeedOffset")->AsNumber(), 26.0);
+}
+
 // The committed Harbour Ring files are what the generator makes from its
 // track file (regenerate with build/leanline_trackgen after editing either),
 // and the track is what it was built for.
