@@ -169,26 +169,28 @@ TEST_F(RiderScreenshotTest, SpeedLinesShowAtSpeed) {
     const engine::Image before = Frame("speed-lines-off");
     world.StepFrames(90);
     const engine::Image after = Frame("speed-lines-on");
-    // Bright pixels (every second one) at least `from` and less than `to` from
-    // the middle, in half the screen's size.
-    auto brightPixels = [](const engine::Image& image, float from, float to) {
+    // Pixels at least `from` and less than `to` from the middle, in half the
+    // screen's size, that the overlay lit: clearly brighter than in the frame
+    // before it faded in (the streaks are fine, a pixel or two wide here).
+    auto litPixels = [&before](const engine::Image& image, float from, float to) {
         int n = 0;
-        for (int y = 0; y < kHeight; y += 2)
-            for (int x = 0; x < kWidth; x += 2) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
                 const float dx = (x - kWidth / 2.0f) / (kWidth / 2.0f);
                 const float dy = (y - kHeight / 2.0f) / (kHeight / 2.0f);
                 const float r = std::sqrt(dx * dx + dy * dy);
                 if (r < from || r >= to) continue;
-                const Rgb c =
-                    engine::test::PixelAt(image, static_cast<float>(x), static_cast<float>(y));
-                if (c.luma() > 190) ++n;
+                const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+                const int rise = engine::test::PixelAt(image, fx, fy).luma() -
+                                 engine::test::PixelAt(before, fx, fy).luma();
+                if (rise > 30) ++n;
             }
         return n;
     };
-    EXPECT_EQ(brightPixels(before, 0, 2), 0);
-    EXPECT_GT(brightPixels(after, 0.9f, 2), 300);
+    EXPECT_EQ(litPixels(before, 0, 2), 0);
+    EXPECT_GT(litPixels(after, 0.9f, 2), 120);
     // The middle of the view stays clear.
-    EXPECT_EQ(brightPixels(after, 0, 0.3f), 0);
+    EXPECT_EQ(litPixels(after, 0, 0.3f), 0);
     EXPECT_GT(effect->tempColor.a, 0.9f);
 }
 

@@ -13,8 +13,10 @@ namespace leanline::bikemesh {
 namespace {
 
 std::string SpeedLinesPng() {
-    constexpr int kSize = 128;
-    constexpr int kStreaks = 48;
+    // Fine streaks round the edge of the view, clear of its middle where the
+    // road and the bike are: a hint of speed, not a curtain over the screen.
+    constexpr int kSize = 256;
+    constexpr int kStreaks = 56;
     engine::Image image;
     image.width = image.height = kSize;
     image.rgba.assign(kSize * kSize * 4, 255);
@@ -28,11 +30,11 @@ std::string SpeedLinesPng() {
             const float k = std::floor(turn);
             const float centre = 0.5f + 0.3f * std::sin(k * 2.4f);
             const float across = std::fabs(turn - k - centre);
-            const float line = std::fmin(1.0f, std::fmax(0.0f, 1.6f - across / 0.16f));
-            const float start = 0.3f + 0.25f * (0.5f + 0.5f * std::sin(k * 1.7f));
+            const float line = std::fmin(1.0f, std::fmax(0.0f, 1.5f - across / 0.1f));
+            const float start = 0.45f + 0.25f * (0.5f + 0.5f * std::sin(k * 1.7f));
             const float radial = engine::Mathf::Clamp01((r - start) / 0.25f);
             image.rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4 + 3] =
-                static_cast<std::uint8_t>(std::lround(255.0f * 0.9f * line * radial));
+                static_cast<std::uint8_t>(std::lround(255.0f * 0.6f * line * radial));
         }
     return engine::Texture2D::EncodeToPNG(image);
 }
