@@ -54,7 +54,11 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         request->error = error;
         request->done = true;
     });
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The waits are named rather than temporaries of the co_await: GCC 12
+    // destroys a temporary's captures there twice, freeing the shared step
+    // while the SDK's callback still holds it.
+    engine::detail::WaitAwaiter requested = engine::WaitUntil([request] { return request->done; });
+    co_await requested;
     if (!request->error.empty()) co_return;
 
     auto launch = std::make_shared<Step>();
@@ -62,7 +66,8 @@ engine::Routine InAppReviewManager::ReviewRoutine() {
         launch->error = error;
         launch->done = true;
     });
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    engine::detail::WaitAwaiter launched = engine::WaitUntil([launch] { return launch->done; });
+    co_await launched;
     if (launch->error.empty()) AnalyticsLogger::LogEvent("inapp_review_flow_completed");
 }
 

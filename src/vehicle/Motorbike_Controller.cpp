@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -226,6 +227,8 @@ void Motorbike_Controller::WheelSpin() {
 }
 
 void Motorbike_Controller::WheelAllignment(float elapsed) {
+    // The drawn wheels and handlebars only.
+    if (engine::Application::isHeadless()) return;
     for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
         engine::Transform* t = wheeltransformList[i].get();
         const WheelCollider* c = wheelcolliderList[i].get();
@@ -348,8 +351,10 @@ void Motorbike_Controller::LeanChassis() {
     lean = Mathf::Lerp(lean, target, engine::Time::deltaTime() * leanDamping);
     lean = Mathf::Clamp(lean, -maxLeanAngle, maxLeanAngle);
 
-    engine::Transform* c = chassis->transform();
-    c->SetLocalRotation(Quaternion::Euler(0.0f, c->localEulerAngles().y, lean));
+    if (!engine::Application::isHeadless()) {
+        engine::Transform* c = chassis->transform();
+        c->SetLocalRotation(Quaternion::Euler(0.0f, c->localEulerAngles().y, lean));
+    }
 
     // The physical bike never rolls: only the drawn chassis leans.
     const Vector3 e = rigid->rotation().eulerAngles();

@@ -43,6 +43,7 @@ struct AppState {
     int exitCode = 0;
     int targetFrameRate = -1;
     int sleepTimeout = SleepTimeout::SystemSetting;
+    bool headless = false;
     std::function<bool(std::string_view)> urlOpener;
 };
 
@@ -203,6 +204,13 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 int Application::targetFrameRate() {
     return State().targetFrameRate;
+}
+
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
+bool Application::isHeadless() {
+    return State().headless;
 }
 
 void Application::SetSleepTimeout(int timeout) {

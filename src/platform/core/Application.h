@@ -78,6 +78,13 @@ public:
     // Tests: receives accepted addresses instead of the system; empty restores it.
     static void SetUrlOpener(std::function<bool(std::string_view)> opener);
 
+    // A run that nobody watches or hears (a headless race): work whose only
+    // result is what is drawn or heard (the riders' poses, the speedometer's
+    // texts, the UI's pointer) is skipped. The simulation is the same either
+    // way, so a race ends alike with or without a window.
+    static void SetHeadless(bool headless);
+    static bool isHeadless();
+
     // Tests: every setting back to its default.
     static void Reset();
 };

@@ -19,12 +19,21 @@ Transform::~Transform() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_)
+    for (Transform* child : children_) {
         child->parent_ = nullptr;
+        child->ForgetWorldPose();
+    }
+}
+
+void Transform::ForgetWorldPose() {
+    positionKnown_ = rotationKnown_ = false;
+    for (Transform* child : children_)
+        child->ForgetWorldPose();
 }
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    positionKnown_ = rotationKnown_ = false;
     for (Transform* child : children_)
         child->MarkChanged();
 }
@@ -49,7 +58,11 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!positionKnown_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionKnown_ = true;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& value) {
@@ -57,7 +70,11 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& value) {
@@ -69,8 +86,12 @@ void Transform::SetEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // As SetPosition then SetRotation, with the hierarchy below marked once
+    // (a racer's tree is marked at least twice a step).
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = Quaternion::Normalize(
+        parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation);
+    MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {

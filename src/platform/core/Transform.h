@@ -84,12 +84,21 @@ public:
 private:
     friend class World;
     void MarkChanged();
+    // Drops the remembered world pose here and below (the parent went away).
+    void ForgetWorldPose();
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world pose as position() and rotation() last worked it out (the
+    // same arithmetic each time, so the same bits), until this transform or
+    // one above it changes: a racer's parts ask for it many times a step.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable bool positionKnown_ = false;
+    mutable bool rotationKnown_ = false;
 };
 
 }
