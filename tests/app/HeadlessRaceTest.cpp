@@ -454,7 +454,10 @@ TEST(HeadlessRacePresentation, TheRaceRidesAlikeWhetherOrNotTheRidersArePosed) {
         watched = ride();
     }
     ASSERT_EQ(headless.bikes.size(), 4u);
-    EXPECT_EQ(headless.bikes, watched.bikes);
+    for (size_t i = 0; i < headless.bikes.size() && i < watched.bikes.size(); ++i) {
+        const engine::Vector3 a = headless.bikes[i], b = watched.bikes[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "racer " << i;
+    }
     EXPECT_LT(watched.handToGrip, 0.05f) << "posed: the hands hold the grips";
     EXPECT_GT(headless.handToGrip, 0.05f) << "not posed: the rider rests";
 }
