@@ -12,7 +12,8 @@ Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      cleared_(clock_) {}
 
 Transform::~Transform() {
     if (parent_) {
@@ -20,22 +21,30 @@ Transform::~Transform() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     for (Transform* child : children_) {
+        // A child that had seen a change keeps it without this parent.
+        if (child->hasChanged()) child->MarkChanged();
         child->parent_ = nullptr;
         child->ForgetWorldPose();
     }
 }
 
 void Transform::ForgetWorldPose() {
-    positionKnown_ = rotationKnown_ = false;
+    positionAt_ = rotationAt_ = 0;
     for (Transform* child : children_)
         child->ForgetWorldPose();
 }
 
-void Transform::MarkChanged() {
-    hasChanged = true;
-    positionKnown_ = rotationKnown_ = false;
-    for (Transform* child : children_)
-        child->MarkChanged();
+bool Transform::hasChanged() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changed_ > cleared_) return true;
+    return false;
+}
+
+bool Transform::Unchanged(std::uint64_t since) const {
+    if (since == 0) return false;  // never worked out
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changed_ > since) return false;
+    return true;
 }
 
 void Transform::SetLocalPosition(const Vector3& value) {
@@ -58,9 +67,9 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::position() const {
-    if (!positionKnown_) {
+    if (!Unchanged(positionAt_)) {
         worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionKnown_ = true;
+        positionAt_ = clock_;
     }
     return worldPosition_;
 }
@@ -70,9 +79,9 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-    if (!rotationKnown_) {
+    if (!Unchanged(rotationAt_)) {
         worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationKnown_ = true;
+        rotationAt_ = clock_;
     }
     return worldRotation_;
 }

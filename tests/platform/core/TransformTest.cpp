@@ -75,5 +75,64 @@ TEST(TransformTest, WorldPosesFollowEveryChangeAboveThem) {
     EXPECT_EQ(leaf->position(), Vector3(-1.0f, 2.0f, 0.5f));
 }
 
+// A change shows on the transform and everything below it until each clears
+// it; the physics layer reads it to pick up moves of colliders and bodies.
+TEST(TransformTest, AChangeShowsBelowUntilClearedThere) {
+    test::TestWorld world;
+    Transform* root = world.Create("Root")->transform();
+    Transform* middle = world.Create("Middle", root->gameObject())->transform();
+    Transform* leaf = world.Create("Leaf", middle->gameObject())->transform();
+    Transform* other = world.Create("Other")->transform();
+    auto clearAll = [&] {
+        for (Transform* t : {root, middle, leaf, other})
+            t->ClearChanged();
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool root, middle, leaf, other;  // hasChanged() after it
+    } steps[] = {
+        {"none since made", [] {}, false, false, false, false},
+        {"root moved",
+         [&] {
+             root->SetPosition({1, 0, 0});
+         },
+         true, true, true, false},
+        {"middle cleared", [&] { middle->ClearChanged(); }, true, false, true, false},
+        {"all cleared", clearAll, false, false, false, false},
+        {"middle turned", [&] { middle->Rotate(Vector3::up, 10.0f); }, false, true, true, false},
+        {"leaf cleared, root moved",
+         [&] {
+             leaf->ClearChanged(), root->SetPosition({2, 0, 0});
+         },
+         true, true, true, false},
+        {"all cleared again", clearAll, false, false, false, false},
+        {"leaf moved under other", [&] { leaf->SetParent(other); }, false, false, true, false},
+        {"other scaled",
+         [&] {
+             leaf->ClearChanged(), other->SetLocalScale({2, 2, 2});
+         },
+         false, false, true, true},
+        {"root moved, root and middle cleared",
+         [&] {
+             clearAll();
+             root->SetPosition({3, 0, 0});
+             root->ClearChanged();
+             middle->ClearChanged();
+         },
+         false, false, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_EQ(root->hasChanged(), step.root);
+        EXPECT_EQ(middle->hasChanged(), step.middle);
+        EXPECT_EQ(leaf->hasChanged(), step.leaf);
+        EXPECT_EQ(other->hasChanged(), step.other);
+    }
+    Transform* fresh = world.Create("Fresh", root->gameObject())->transform();
+    EXPECT_FALSE(fresh->hasChanged()) << "made after the root's move";
+}
+
 }
 }
