@@ -14,6 +14,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/ParticleSystem.h"
 #include "race/DriftPointController.h"
@@ -373,16 +374,27 @@ void Motorbike_Controller::Slipstream() {
     const engine::Transform* t = transform();
     const Vector3 origin = t->position() + Vector3::up * slipstreamRayHeight;
     static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
-    // The ray starts inside the bike's own body: look past it to what lies ahead.
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, t->forward(), slipstreamRayLength)) {
-        const engine::GameObject* other = hit.collider ? hit.collider->gameObject() : nullptr;
-        if (!other || other->root() == gameObject()->root()) continue;
-        const bool racer = other->root()->GetComponent<Statistics>() != nullptr;
-        const bool ignored = other->layer() == ignoreLayer;
+    auto slipstream = [&](const engine::GameObject& other) {
+        const bool racer = other.root()->GetComponent<Statistics>() != nullptr;
+        const bool ignored = other.layer() == ignoreLayer;
         if (BikeDriveRules::SlipstreamApplies(racer, ignored, currentSpeed, motorInput))
             rigid->AddForce(t->forward() * slipstreamStrength, engine::ForceMode::Acceleration);
+    };
+    // The ray starts inside the bike's own body: it passes through the body
+    // to what lies ahead.
+    engine::RaycastHit nearest;
+    if (!engine::PhysicsWorld::Get().Raycast(origin, t->forward(), slipstreamRayLength,
+                                             engine::Physics::kDefaultRaycastLayers, nearest,
+                                             rigid.get()))
         return;
+    const engine::GameObject* other = nearest.collider ? nearest.collider->gameObject() : nullptr;
+    if (other && other->root() != gameObject()->root()) return slipstream(*other);
+    // A collider of the bike's own outside its body: look past that too.
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(origin, t->forward(), slipstreamRayLength)) {
+        other = hit.collider ? hit.collider->gameObject() : nullptr;
+        if (!other || other->root() == gameObject()->root()) continue;
+        return slipstream(*other);
     }
 }
 
