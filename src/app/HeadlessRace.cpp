@@ -9,6 +9,7 @@
 
 #include "control/InputManager.h"
 #include "control/OpponentControl.h"
+#include "platform/core/Application.h"
 #include "platform/core/DataValue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -161,6 +162,12 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         if (error) *error = std::move(why);
         return false;
     };
+    // Nobody watches or listens: what is only drawn rests (as long as the race runs).
+    struct HeadlessScope {
+        const bool was = engine::Application::isHeadless();
+        HeadlessScope() { engine::Application::SetHeadless(true); }
+        ~HeadlessScope() { engine::Application::SetHeadless(was); }
+    } headless;
     const double start = engine::Time::time();
     if (!LoadTrack(s, error)) return false;
 

@@ -2,6 +2,7 @@
 
 #include "camera/CameraManager.h"
 #include "camera/MarkerRules.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -194,6 +195,7 @@ void MiniMap::FollowWithArrow(engine::Ref<GameObject>& racer, engine::Ref<GameOb
 }
 
 void MiniMap::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     if (!setUp_) return;
     ScaleDisplay();
     FollowWithArrow(player1, miniMapSpritePlayer1, miniMapTargetArrow1, true);

@@ -1,6 +1,7 @@
 #include "camera/RacerName.h"
 
 #include "camera/MarkerRules.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
@@ -47,6 +48,7 @@ bool RacerName::IsPlayerAhead() const {
 }
 
 void RacerName::Update() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     if (!player || !target) return;
     const float distance = GetDistanceFromPlayer();
     const auto* own = player->GetComponent<Statistics>();

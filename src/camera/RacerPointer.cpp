@@ -1,6 +1,7 @@
 #include "camera/RacerPointer.h"
 
 #include "camera/MarkerRules.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -13,6 +14,7 @@ void RacerPointer::Start() {
 }
 
 void RacerPointer::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     if (!target) return;
     engine::Transform* racer = target->transform();
     // A pointer whose racer arrived after its start takes the height then.

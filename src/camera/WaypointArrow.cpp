@@ -1,6 +1,7 @@
 #include "camera/WaypointArrow.h"
 
 #include "camera/MarkerRules.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -22,6 +23,7 @@ void WaypointArrow::Start() {
 }
 
 void WaypointArrow::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     if (!waypointArrow || !_stats || _stats->path.empty()) return;
     RaceManager* race = RaceManager::instance.get();
     const bool running = show && race && race->raceStarted && !race->raceCompleted;

@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/Brakezone.h"
@@ -214,12 +215,17 @@ void OpponentControl::Sensors() {
 
     std::array<SensorHit, SensorRays::Count> hits{};
     engine::Transform* racerAhead = nullptr;
+    // The racer's own colliders are not obstacles: the rays pass through its
+    // body, and look past any other collider of its own.
+    const engine::Rigidbody* own = body();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
     for (int i = 0; i < SensorRays::Count; ++i) {
         const SensorRay& ray = rays[i];
         engine::RaycastHit nearest;
-        if (!engine::Physics::Raycast(ray.origin, ray.direction, nearest, ray.length)) continue;
+        if (!physics.Raycast(ray.origin, ray.direction, ray.length,
+                             engine::Physics::kDefaultRaycastLayers, nearest, own))
+            continue;
         const engine::Collider* found = nearest.collider;
-        // The racer's own colliders are not obstacles: look past them.
         if (found && found->gameObject()->root() == me) {
             found = nullptr;
             for (const engine::RaycastHit& hit :

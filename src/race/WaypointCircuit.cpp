@@ -1,5 +1,6 @@
 #include "race/WaypointCircuit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Debug.h"
@@ -87,9 +88,10 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     if (!(Length > 0.0f) || !std::isfinite(dist)) return points[0];
 
     dist = engine::Mathf::Repeat(dist, Length);
-    int point = 0;
-    while (point < n && distances[point] < dist)
-        ++point;
+    // The first waypoint not before `dist` (the distances only grow): every
+    // racer asks several times a frame, so no walk along the whole list.
+    const int point = static_cast<int>(
+        std::lower_bound(distances.begin(), distances.begin() + n, dist) - distances.begin());
 
     p1n = ((point - 1) + n) % n;
     p2n = point;

@@ -2,6 +2,7 @@
 
 #include "control/InputManager.h"
 #include "control/PlayerControl.h"
+#include "platform/core/Application.h"
 #include "platform/core/World.h"
 #include "vehicle/NitroManager.h"
 
@@ -12,6 +13,7 @@ void GaugeKeyLabel::Awake() {
 }
 
 void GaugeKeyLabel::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     engine::ui::Text* text = label.get();
     if (!text) return;
     std::string now = Current();

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PlayerPrefs.h"
@@ -349,7 +350,7 @@ void RaceUI::UpdateUI() {
 }
 
 void RaceUI::VehicleGUI() {
-    if (!player) return;
+    if (!player || engine::Application::isHeadless()) return;
     const auto* ride = player->GetComponent<DrivableVehicle>();
     if (!ride) return;
     // Whole units, saturating; a speed that is not a number shows as 0.
@@ -368,12 +369,15 @@ void RaceUI::VehicleGUI() {
         vehicleUI.needle->SetLocalEulerAngles({e.x, e.y, -vehicleUI.needleRotation});
     }
     if (vehicleUI.nitroBar) vehicleUI.nitroBar->fillAmount = ride->NitroLeft();
-    if (!vehicleUI.speedText3D)
-        if (engine::GameObject* go = engine::GameObject::Find("3DSpeedText"))
-            vehicleUI.speedText3D = go->GetComponent<engine::TextMesh>();
-    if (!vehicleUI.gearText3D)
-        if (engine::GameObject* go = engine::GameObject::Find("3DGearText"))
-            vehicleUI.gearText3D = go->GetComponent<engine::TextMesh>();
+    if (textsSoughtFor_.get() != player.get()) {
+        textsSoughtFor_ = player;
+        if (!vehicleUI.speedText3D)
+            if (engine::GameObject* go = engine::GameObject::Find("3DSpeedText"))
+                vehicleUI.speedText3D = go->GetComponent<engine::TextMesh>();
+        if (!vehicleUI.gearText3D)
+            if (engine::GameObject* go = engine::GameObject::Find("3DGearText"))
+                vehicleUI.gearText3D = go->GetComponent<engine::TextMesh>();
+    }
     if (vehicleUI.speedText3D) vehicleUI.speedText3D->text = speed;
     if (vehicleUI.gearText3D) vehicleUI.gearText3D->text = gear;
 }

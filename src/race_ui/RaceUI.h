@@ -163,6 +163,10 @@ public:
 private:
     std::string RacerNameColumn(const Statistics& racer, float speedRecord) const;
     void LeaveTo(const std::string& scene);
+
+    // The player the 3D speedometer texts were last looked for: a scene
+    // without them is searched once per player, not every frame.
+    engine::Ref<Statistics> textsSoughtFor_;
 };
 
 }

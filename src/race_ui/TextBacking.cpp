@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Application.h"
+
 namespace leanline {
 
 void TextBacking::Awake() {
@@ -11,6 +13,7 @@ void TextBacking::Awake() {
 }
 
 void TextBacking::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // only drawn
     engine::ui::Image* image = plate.get();
     if (!image) return;
     const engine::ui::Text* label = text.get();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -13,6 +14,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/ParticleSystem.h"
 #include "race/DriftPointController.h"
@@ -226,6 +228,8 @@ void Motorbike_Controller::WheelSpin() {
 }
 
 void Motorbike_Controller::WheelAllignment(float elapsed) {
+    // The drawn wheels and handlebars only.
+    if (engine::Application::isHeadless()) return;
     for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
         engine::Transform* t = wheeltransformList[i].get();
         const WheelCollider* c = wheelcolliderList[i].get();
@@ -348,8 +352,10 @@ void Motorbike_Controller::LeanChassis() {
     lean = Mathf::Lerp(lean, target, engine::Time::deltaTime() * leanDamping);
     lean = Mathf::Clamp(lean, -maxLeanAngle, maxLeanAngle);
 
-    engine::Transform* c = chassis->transform();
-    c->SetLocalRotation(Quaternion::Euler(0.0f, c->localEulerAngles().y, lean));
+    if (!engine::Application::isHeadless()) {
+        engine::Transform* c = chassis->transform();
+        c->SetLocalRotation(Quaternion::Euler(0.0f, c->localEulerAngles().y, lean));
+    }
 
     // The physical bike never rolls: only the drawn chassis leans.
     const Vector3 e = rigid->rotation().eulerAngles();
@@ -368,16 +374,27 @@ void Motorbike_Controller::Slipstream() {
     const engine::Transform* t = transform();
     const Vector3 origin = t->position() + Vector3::up * slipstreamRayHeight;
     static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
-    // The ray starts inside the bike's own body: look past it to what lies ahead.
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, t->forward(), slipstreamRayLength)) {
-        const engine::GameObject* other = hit.collider ? hit.collider->gameObject() : nullptr;
-        if (!other || other->root() == gameObject()->root()) continue;
-        const bool racer = other->root()->GetComponent<Statistics>() != nullptr;
-        const bool ignored = other->layer() == ignoreLayer;
+    auto slipstream = [&](const engine::GameObject& other) {
+        const bool racer = other.root()->GetComponent<Statistics>() != nullptr;
+        const bool ignored = other.layer() == ignoreLayer;
         if (BikeDriveRules::SlipstreamApplies(racer, ignored, currentSpeed, motorInput))
             rigid->AddForce(t->forward() * slipstreamStrength, engine::ForceMode::Acceleration);
+    };
+    // The ray starts inside the bike's own body: it passes through the body
+    // to what lies ahead.
+    engine::RaycastHit nearest;
+    if (!engine::PhysicsWorld::Get().Raycast(origin, t->forward(), slipstreamRayLength,
+                                             engine::Physics::kDefaultRaycastLayers, nearest,
+                                             rigid.get()))
         return;
+    const engine::GameObject* other = nearest.collider ? nearest.collider->gameObject() : nullptr;
+    if (other && other->root() != gameObject()->root()) return slipstream(*other);
+    // A collider of the bike's own outside its body: look past that too.
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(origin, t->forward(), slipstreamRayLength)) {
+        other = hit.collider ? hit.collider->gameObject() : nullptr;
+        if (!other || other->root() == gameObject()->root()) continue;
+        return slipstream(*other);
     }
 }
 

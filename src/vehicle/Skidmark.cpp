@@ -1,5 +1,6 @@
 #include "vehicle/Skidmark.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/MeshFilter.h"
@@ -42,6 +43,7 @@ void Skidmark::ClearSkidmarks() {
 }
 
 void Skidmark::LateUpdate() {
+    if (engine::Application::isHeadless()) return;  // the marks' mesh is only drawn
     if (!ring_->updated) return;
     ring_->updated = false;
     UploadMesh();

@@ -16,11 +16,17 @@
 #include "app/GameComponents.h"
 #include "control/OpponentControl.h"
 #include "control/PlayerControl.h"
+#include "effects/IKRacer.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataValue.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/data/PlayerPrefs.h"
+#include "race/RaceManager.h"
 #include "race/RaceTestSupport.h"
+#include "race/Statistics.h"
 #include "support/TempFolder.h"
 
 namespace leanline::test {
@@ -393,6 +399,69 @@ private:
 // player's bike on whatever the track and the bike bring. Each time trial
 // lasts 30 s, enough to reach the line (where the race hands the bike to the
 // player) and ride on.
+// Nobody watches a headless race, so what is only drawn rests there: the
+// riders are not posed. The race must ride exactly as it does with them posed
+// (a windowed race), to the bit.
+TEST(HeadlessRacePresentation, TheRaceRidesAlikeWhetherOrNotTheRidersArePosed) {
+    GameComponentsRegistered registered;
+    HeadlessRace::Settings s;
+    s.laps = 1;
+    s.opponents = 3;
+    s.seed = 5;
+    s.seconds = 12.0;  // the countdown and the start
+    struct Ride {
+        std::vector<engine::Vector3> bikes;  // each racer's position at the end
+        float handToGrip = 0.0f;             // m, the furthest a rider's left hand is from its grip
+    };
+    auto ride = [] {
+        Ride r;
+        for (Statistics* racer : RaceManager::AllRacers()) {
+            r.bikes.push_back(racer->transform()->position());
+            for (IKRacer* rider : racer->gameObject()->GetComponentsInChildren<IKRacer>()) {
+                engine::Transform* hand =
+                    rider->animator->GetBoneTransform(engine::HumanBone::LeftHand);
+                if (!hand || !rider->leftHandTarget) continue;
+                r.handToGrip = std::max(
+                    r.handToGrip,
+                    engine::Vector3::Distance(hand->position(), rider->leftHandTarget->position()));
+            }
+        }
+        return r;
+    };
+    Ride headless, watched;
+    {
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        HeadlessRace::Result result;
+        std::string error;
+        ASSERT_TRUE(HeadlessRace::Run(s, result, &error)) << error;
+        EXPECT_FALSE(engine::Application::isHeadless()) << "only while the race runs";
+        headless = ride();
+    }
+    {
+        // The same race as a window runs it: the track loaded, frames stepped.
+        RaceStateGuard guard;
+        engine::test::TestWorld world;
+        std::string error;
+        const double start = engine::Time::time();
+        ASSERT_TRUE(HeadlessRace::LoadTrack(s, &error)) << error;
+        world.Step(0.02);
+        while (engine::Time::time() - start + 1e-9 < *s.seconds) {
+            for (Statistics* racer : RaceManager::AllRacers())
+                if (racer->IsPlayer()) HeadlessRace::KeepComputerDriving(*racer);
+            world.Step(0.02);
+        }
+        watched = ride();
+    }
+    ASSERT_EQ(headless.bikes.size(), 4u);
+    for (size_t i = 0; i < headless.bikes.size() && i < watched.bikes.size(); ++i) {
+        const engine::Vector3 a = headless.bikes[i], b = watched.bikes[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "racer " << i;
+    }
+    EXPECT_LT(watched.handToGrip, 0.05f) << "posed: the hands hold the grips";
+    EXPECT_GT(headless.handToGrip, 0.05f) << "not posed: the rider rests";
+}
+
 TEST(HeadlessRaceRiders, TheComputerRidesThePlayersBikeWithoutInputsOrControls) {
     TrackVariants variants;
     GameComponentsRegistered registered;

@@ -5,6 +5,7 @@
 #include "platform/animation/AnimatorIKListener.h"
 #include "platform/animation/LookAtIK.h"
 #include "platform/animation/TwoBoneIK.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -145,6 +146,8 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 }
 
 void Animator::LateUpdate() {
+    // Poses are only ever drawn.
+    if (Application::isHeadless()) return;
     Evaluate(Time::deltaTime());
 }
 

@@ -44,6 +44,7 @@ struct AppState {
     int targetFrameRate = -1;
     int sleepTimeout = SleepTimeout::SystemSetting;
     int covers = 0;
+    bool headless = false;
     std::function<bool(std::string_view)> urlOpener;
 };
 
@@ -204,6 +205,13 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 int Application::targetFrameRate() {
     return State().targetFrameRate;
+}
+
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
+bool Application::isHeadless() {
+    return State().headless;
 }
 
 void Application::SetSleepTimeout(int timeout) {

@@ -86,6 +86,13 @@ public:
     static void EndCover();
     static bool isCovered();
 
+    // A run that nobody watches or hears (a headless race): work whose only
+    // result is what is drawn or heard (the riders' poses, the speedometer's
+    // texts, the UI's pointer) is skipped. The simulation is the same either
+    // way, so a race ends alike with or without a window.
+    static void SetHeadless(bool headless);
+    static bool isHeadless();
+
     // Tests: every setting back to its default.
     static void Reset();
 };

@@ -15,6 +15,7 @@ public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other) {}
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     // Once, before the first Update or FixedUpdate after the component is
     // first active and enabled.

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 struct ComponentType;
@@ -46,6 +47,9 @@ public:
     // The registered type of this component (name, fields), or null for a type
     // that was never registered.
     const ComponentType* componentType() const;
+    // This component as a behaviour, or null: asked for every contact and
+    // every activation, where a cast would compare type names.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     // Lifecycle hooks. Awake runs once when the object is first active; OnEnable
     // and OnDisable bracket every period of being active and enabled; OnDestroy

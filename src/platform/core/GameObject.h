@@ -136,8 +136,12 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     // Forgets the remembered lookups; called whenever components_ or a
-    // component's destroy mark changes.
-    void ComponentsChanged() const { lookups_.clear(); }
+    // component's destroy mark changes. Also moves the count that the world's
+    // scene-wide lookups by type compare with.
+    void ComponentsChanged() const {
+        lookups_.clear();
+        ++componentsVersion_;
+    }
     // One address per type, the key of the remembered lookups (a writable
     // variable, so no linker folds two types' keys into one).
     template <class T>
@@ -165,6 +169,9 @@ private:
         void* component;
     };
     mutable std::vector<CachedLookup> lookups_;
+    // Counts changes to any object's components, in every world (objects are
+    // made and changed on the main thread only).
+    static inline std::uint64_t componentsVersion_ = 1;
 };
 
 }

@@ -12,21 +12,39 @@ Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      cleared_(clock_) {}
 
 Transform::~Transform() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_)
+    for (Transform* child : children_) {
+        // A child that had seen a change keeps it without this parent.
+        if (child->hasChanged()) child->MarkChanged();
         child->parent_ = nullptr;
+        child->ForgetWorldPose();
+    }
 }
 
-void Transform::MarkChanged() {
-    hasChanged = true;
+void Transform::ForgetWorldPose() {
+    positionAt_ = rotationAt_ = 0;
     for (Transform* child : children_)
-        child->MarkChanged();
+        child->ForgetWorldPose();
+}
+
+bool Transform::hasChanged() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changed_ > cleared_) return true;
+    return false;
+}
+
+bool Transform::Unchanged(std::uint64_t since) const {
+    if (since == 0) return false;  // never worked out
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changed_ > since) return false;
+    return true;
 }
 
 void Transform::SetLocalPosition(const Vector3& value) {
@@ -49,7 +67,11 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!Unchanged(positionAt_)) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionAt_ = clock_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& value) {
@@ -57,7 +79,11 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!Unchanged(rotationAt_)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationAt_ = clock_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& value) {
@@ -69,8 +95,12 @@ void Transform::SetEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // As SetPosition then SetRotation, with the hierarchy below marked once
+    // (a racer's tree is marked at least twice a step).
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = Quaternion::Normalize(
+        parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation);
+    MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,7 @@ enum class Space { World, Self };
 // are shallow: a racer is a few levels deep).
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform() : cleared_(clock_) {}
     Transform(const Transform& other);
     ~Transform() override;
 
@@ -78,18 +79,39 @@ public:
     // Finds a descendant by name or by a path of names, "Body/Handlebars".
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
-    // Set whenever the pose changes; the physics layer clears it after reading.
-    bool hasChanged = false;
+    // Whether the world pose changed (this transform or one above it was
+    // moved, turned, scaled or re-parented) since ClearChanged, or since it was
+    // made; the physics layer clears it after reading.
+    bool hasChanged() const;
+    void ClearChanged() { cleared_ = clock_; }
 
 private:
     friend class World;
-    void MarkChanged();
+    // Stamps a change of this transform's own values or parent. What lies
+    // below sees it through its parent chain, so nothing below is visited (a
+    // racer's pose is written several times a step, over a tree of dozens).
+    void MarkChanged() { changed_ = ++clock_; }
+    // Whether nothing on the parent chain changed since `clock` (0: never).
+    bool Unchanged(std::uint64_t since) const;
+    // Drops the remembered world pose here and below (the parent went away).
+    void ForgetWorldPose();
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Counts changes to any transform; the stamps below are its values.
+    static inline std::uint64_t clock_ = 1;
+    std::uint64_t changed_ = 0;  // this transform's own last change
+    std::uint64_t cleared_;      // ClearChanged, or when made
+    // The world pose as position() and rotation() last worked it out (the
+    // same arithmetic each time, so the same bits), kept while nothing on the
+    // parent chain changes: a racer's parts ask for it many times a step.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable std::uint64_t positionAt_ = 0;  // clock_ when worked out; 0: not known
+    mutable std::uint64_t rotationAt_ = 0;
 };
 
 }

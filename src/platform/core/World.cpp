@@ -81,7 +81,7 @@ void World::Activate(GameObject& root) {
 }
 
 void World::OnComponentAttached(GameObject& object, Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(b);
+    if (auto* b = component.AsBehaviour()) behaviours_.push_back(b);
     if (object.activeInHierarchy_) Wake(component);
 }
 
@@ -95,8 +95,7 @@ void World::Wake(Component& c) {
         c.live_ = true;
         c.OnEnable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c);
-        b && c.live_ && !b->started_ && !b->queuedForStart_) {
+    if (auto* b = c.AsBehaviour(); b && c.live_ && !b->started_ && !b->queuedForStart_) {
         b->queuedForStart_ = true;
         startQueue_.push_back(b);
     }
@@ -108,7 +107,7 @@ void World::Disable(Component& c, bool stopRoutines) {
         c.OnDisable();
     }
     if (stopRoutines)
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutines(*b);
+        if (auto* b = c.AsBehaviour()) StopRoutines(*b);
 }
 
 void World::PropagateActive(GameObject& root, bool parentActive) {
@@ -212,7 +211,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent, int 
             raw->gameObject_ = copy;
             copy->components_.push_back(std::move(clone));
             copy->ComponentsChanged();
-            if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
+            if (auto* b = raw->AsBehaviour()) behaviours_.push_back(b);
         }
         copies.push_back(copy);
     }
@@ -286,7 +285,7 @@ void World::DestroyImmediate(Object* object) {
 }
 
 void World::Forget(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.AsBehaviour()) {
         StopRoutines(*b);
         std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
         if (b->queuedForStart_)

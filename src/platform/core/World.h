@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -60,32 +62,20 @@ public:
     // Lookups over live objects (templates excluded).
     const std::vector<GameObject*>& objects() const { return objects_; }
     GameObject* FindGameObject(std::string_view nameOrPath) const;
+    // Scene-wide lookups by type answer from a list per type of every
+    // component that is one, kept until any object's components change, so a
+    // lookup costs the matches, not a scan of the scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* go : objects_) {
-            if (!go || !go->isLive()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (auto& c : go->components()) {
-                auto* t = dynamic_cast<T*>(c.get());
-                if (!t || c->destroyPending_) continue;
-                if constexpr (std::is_base_of_v<Component, T>)
-                    if (!includeInactive && !c->enabled()) continue;
-                out.push_back(t);
-            }
-        }
+        for (const TypedEntry& e : OfType<T>())
+            if (Counts(*e.component, includeInactive)) out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : objects_) {
-            if (!go || !go->isLive()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get());
-                    t && !c->destroyPending_ && (includeInactive || c->enabled()))
-                    return t;
-        }
+        for (const TypedEntry& e : OfType<T>())
+            if (Counts(*e.component, includeInactive)) return static_cast<T*>(e.typed);
         return nullptr;
     }
     std::vector<GameObject*> RootObjects(int sceneId) const;
@@ -127,6 +117,39 @@ private:
         std::shared_ptr<ObjectControl> target;
         double time;
     };
+    // A component of a looked-up type and the same object as that type.
+    struct TypedEntry {
+        Component* component;
+        void* typed;
+    };
+    struct TypedList {
+        std::uint64_t version = 0;  // GameObject::componentsVersion_ when listed
+        std::vector<TypedEntry> entries;
+    };
+
+    // Every component of non-template objects that is a T, in object creation
+    // then component order; listed again when components changed since.
+    template <class T>
+    const std::vector<TypedEntry>& OfType() const {
+        TypedList& list = typed_[GameObject::TypeKey<T>()];
+        if (list.version == GameObject::componentsVersion_) return list.entries;
+        list.version = GameObject::componentsVersion_;
+        list.entries.clear();
+        for (GameObject* go : objects_) {
+            if (!go || go->isTemplate_) continue;
+            for (auto& c : go->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    list.entries.push_back({c.get(), const_cast<std::remove_cv_t<T>*>(t)});
+        }
+        return list.entries;
+    }
+    // Whether a listed component is found now: live, not being destroyed and,
+    // unless inactive ones are asked for too, on an active object and enabled.
+    static bool Counts(const Component& c, bool includeInactive) {
+        const GameObject& go = *c.gameObject_;
+        if (!go.isLive() || c.destroyPending_) return false;
+        return includeInactive || (go.activeInHierarchy() && c.enabled());
+    }
 
     // Copies a tree as dormant objects with references remapped.
     GameObject* CloneTree(const GameObject& original, Transform* parent, int sceneId = -1);
@@ -152,6 +175,7 @@ private:
     int nextSceneId_ = 3;
     bool compactObjects_ = false;
     World* previous_ = nullptr;
+    mutable std::unordered_map<const void*, TypedList> typed_;  // by GameObject::TypeKey
 };
 
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -32,13 +31,17 @@ public:
     template <class M>
     M* AddModule(std::unique_ptr<M> module) {
         M* raw = module.get();
-        modules_.push_back({typeid(M), std::move(module)});
+        modules_.push_back({ModuleKey<M>(), std::move(module)});
         return raw;
     }
+    // Asked for many times a frame (every ray asks for the physics world), so
+    // modules are told apart by an address per type rather than by comparing
+    // type names.
     template <class M>
     M* GetModule() const {
+        const void* key = ModuleKey<M>();
         for (auto& m : modules_)
-            if (m.type == typeid(M)) return static_cast<M*>(m.module.get());
+            if (m.type == key) return static_cast<M*>(m.module.get());
         return nullptr;
     }
 
@@ -47,9 +50,16 @@ public:
 
 private:
     struct Slot {
-        std::type_index type;
+        const void* type;  // ModuleKey of the type it was added as
         std::unique_ptr<EngineModule> module;
     };
+    // One address per module type (a writable variable, so no linker folds
+    // two types' keys into one).
+    template <class M>
+    static const void* ModuleKey() {
+        static char key;
+        return &key;
+    }
     World world_;
     std::vector<Slot> modules_;
     Engine* previous_ = nullptr;

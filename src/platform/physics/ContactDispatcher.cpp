@@ -74,8 +74,7 @@ void ContactDispatcher::Receivers(Collider* c, Rigidbody* body, std::vector<Ref<
     out.clear();
     auto add = [&](GameObject* go) {
         for (auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled())
-                out.emplace_back(b);
+            if (auto* b = comp->AsBehaviour(); b && b->isActiveAndEnabled()) out.emplace_back(b);
     };
     add(c->gameObject());
     if (body && body->gameObject() != c->gameObject()) add(body->gameObject());

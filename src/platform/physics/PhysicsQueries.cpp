@@ -19,13 +19,9 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
     const ColliderState* only = nullptr;
     bool collectAll = false;
     btVector3 from, to;
-    struct Found {
-        ColliderState* collider;
-        float fraction;
-        btVector3 normal;
-        int triangle;
-    };
-    std::vector<Found> found;
+    using Found = PhysicsQueries::Found;
+    std::vector<Found>& found;
+    explicit QueryCallback(std::vector<Found>& scratch) : found(scratch) { found.clear(); }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
@@ -308,7 +304,7 @@ bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float 
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance > 0.0f)) return false;
     maxDistance = std::min(maxDistance, 1e7f);
-    QueryCallback cb;
+    QueryCallback cb(found_);
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.layerMask = mask;
     cb.ignoreBody = ignore;
@@ -346,9 +342,10 @@ bool PhysicsQueries::Ray(const Vector3& origin, const Vector3& direction, float 
         }
         out.push_back(hit);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    if (out.size() > 1)
+        std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            return a.distance < b.distance;
+        });
     return !out.empty();
 }
 

@@ -39,6 +39,14 @@ public:
              const BodyState* ignore, const ColliderState* only, bool all,
              std::vector<RaycastHit>& out);
 
+    // A hit as the ray's walk finds it.
+    struct Found {
+        ColliderState* collider;
+        float fraction;
+        btVector3 normal;
+        int triangle;
+    };
+
 private:
     struct Leaf {
         btCollisionObject* object;
@@ -52,6 +60,7 @@ private:
     btDbvt tree_;
     std::vector<Leaf> leaves_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
+    std::vector<Found> found_;  // kept from ray to ray, so a ray allocates nothing
     std::uint64_t version_ = ~std::uint64_t{0};
     std::int64_t step_ = -1;
 };

@@ -37,6 +37,7 @@ struct PhysicsWorld::Impl {
     ContactDispatcher contacts{dispatcher};
     PhysicsQueries queries{world, broadphase};
     std::vector<WheelCollider*> wheels;
+    std::vector<RaycastHit> hits;  // Raycast's, kept from ray to ray
     std::int64_t steps = 0;
 
     Impl() {
@@ -124,7 +125,7 @@ void PhysicsWorld::AfterPhysics() {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit& hit, const Rigidbody* ignoreBody) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = impl_->hits;
     const BodyState* ignore = ignoreBody ? ignoreBody->link_.state : nullptr;
     if (!impl_->Ray(origin, direction, maxDistance, layerMask, ignore, nullptr, false, hits))
         return false;

@@ -40,7 +40,7 @@ void TransformSync::SyncBodies() {
         }
         Transform* t = rb.transform();
         btRigidBody& body = *b.body;
-        if (t->hasChanged) {
+        if (t->hasChanged()) {
             // A small correction (the game keeping a bike upright) keeps the
             // drawn motion smooth; a jump (a respawn) is drawn at once.
             Vector3 p = t->position();
@@ -48,7 +48,7 @@ void TransformSync::SyncBodies() {
             bool jump = (p - b.currentPosition).sqrMagnitude() > kSnapDistance * kSnapDistance ||
                         Quaternion::Angle(r, b.currentRotation) > kSnapDegrees;
             Teleport(b, p, r, jump);
-            t->hasChanged = false;
+            t->ClearChanged();
         }
         if (b.hasMovePosition || b.hasMoveRotation) {
             Vector3 p = b.hasMovePosition ? b.movePosition : b.currentPosition;
@@ -92,14 +92,14 @@ void TransformSync::SyncColliders() {
         Transform* t = col.transform();
         bool rebuild = col.shapeKey() != c.key;
         bool layerChanged = col.gameObject()->layer() != c.layer || layersDirty_;
-        if (t->hasChanged && !rebuild && t->lossyScale() != c.scale) rebuild = true;
+        if (t->hasChanged() && !rebuild && t->lossyScale() != c.scale) rebuild = true;
         if (rebuild) {
             PhysicsShapes::BuildShape(c);
             if (c.body)
                 c.body->dirty = true;
             else
                 bodies_.AddObject(c);
-            t->hasChanged = false;
+            t->ClearChanged();
             continue;
         }
         if (layerChanged) {
@@ -109,8 +109,8 @@ void TransformSync::SyncColliders() {
             else
                 bodies_.AddObject(c);
         }
-        if (!t->hasChanged) continue;
-        t->hasChanged = false;
+        if (!t->hasChanged()) continue;
+        t->ClearChanged();
         if (!c.hasShape) continue;
         if (!c.body) {
             if (c.inWorld) {
@@ -151,10 +151,10 @@ void TransformSync::PlaceAttachedTriggers() {
 
 void TransformSync::ClearColliderFlags(BodyState& b) {
     for (ColliderState* c : b.solids)
-        c->collider->transform()->hasChanged = false;
+        c->collider->transform()->ClearChanged();
     for (ColliderState* c : b.triggers)
-        c->collider->transform()->hasChanged = false;
-    b.rb->transform()->hasChanged = false;
+        c->collider->transform()->ClearChanged();
+    b.rb->transform()->ClearChanged();
 }
 
 void TransformSync::WritePose(BodyState& b, const Vector3& p, const Quaternion& r) {
@@ -205,7 +205,7 @@ void TransformSync::AfterStep() {
         b.previousRotation = b.currentRotation;
         b.currentPosition = b.lastFinitePosition = p;
         b.currentRotation = b.lastFiniteRotation = r;
-        if (b.previousPosition != p || b.previousRotation != r || b.rb->transform()->hasChanged)
+        if (b.previousPosition != p || b.previousRotation != r || b.rb->transform()->hasChanged())
             WritePose(b, p, r);
     }
 }
@@ -217,7 +217,7 @@ void TransformSync::RestoreSimulatedPoses() {
     for (auto& bp : bodies_.bodyStates()) {
         BodyState& b = *bp;
         if (!b.inWorld || b.rb->interpolation == RigidbodyInterpolation::None) continue;
-        if (b.rb->transform()->hasChanged) continue;
+        if (b.rb->transform()->hasChanged()) continue;
         WritePose(b, b.currentPosition, b.currentRotation);
     }
 }
@@ -229,7 +229,7 @@ void TransformSync::WriteDrawnPoses() {
     for (auto& bp : bodies_.bodyStates()) {
         BodyState& b = *bp;
         if (!b.inWorld || b.rb->interpolation == RigidbodyInterpolation::None) continue;
-        if (b.rb->transform()->hasChanged) continue;
+        if (b.rb->transform()->hasChanged()) continue;
         Vector3 p;
         Quaternion r;
         if (b.rb->interpolation == RigidbodyInterpolation::Interpolate) {

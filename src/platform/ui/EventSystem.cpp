@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/InputUISource.h"
@@ -75,6 +76,8 @@ void EventSystem::Start() {
 }
 
 void EventSystem::Update() {
+    // Nobody points at or presses anything in a headless run.
+    if (Application::isHeadless()) return;
     if (current() == this) Process();
 }
 

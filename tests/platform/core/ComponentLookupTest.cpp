@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -150,6 +151,58 @@ TEST_F(ComponentLookupTest, LookupsDuringAwakeSeeComponentsAddedBefore) {
     auto* late = go->AddComponent<Probe>();
     EXPECT_EQ(late->seenAtAwake, base);
     EXPECT_EQ(early->GetComponent<Base>(), base);
+}
+
+// The scene-wide lookups answer from lists kept per type: after each change to
+// the scene they must give what a scan of every object gives.
+TEST_F(ComponentLookupTest, SceneWideLookupsFollowEveryChangeToTheScene) {
+    World& w = world.world();
+    auto scan = [&](bool includeInactive) {
+        std::vector<Base*> out;
+        for (GameObject* go : w.objects()) {
+            if (!go || !go->isLive() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (Base* b : go->GetComponents<Base>())
+                if (includeInactive || b->enabled()) out.push_back(b);
+        }
+        return out;
+    };
+    GameObject* first = world.Create("First");
+    GameObject* second = world.Create("Second");
+    Derived* derived = nullptr;
+    Base* base = nullptr;
+    GameObject* copy = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::size_t active, all;  // Base components found without and with inactive ones
+    } steps[] = {
+        {"none yet", [] {}, 0, 0},
+        {"added", [&] { derived = second->AddComponent<Derived>(); }, 1, 1},
+        {"added to an earlier object", [&] { base = first->AddComponent<Base>(); }, 2, 2},
+        {"disabled", [&] { base->SetEnabled(false); }, 1, 2},
+        {"object deactivated", [&] { second->SetActive(false); }, 0, 2},
+        {"object activated", [&] { second->SetActive(true); }, 1, 2},
+        {"copied", [&] { copy = w.Instantiate(*second); }, 2, 3},
+        {"destroy pending", [&] { Object::Destroy(derived); }, 1, 2},
+        {"destroyed at the frame's end", [&] { world.Step(); }, 1, 2},
+        {"object destroyed", [&] { Object::DestroyImmediate(copy); }, 0, 1},
+        {"enabled again", [&] { base->SetEnabled(true); }, 1, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_EQ(w.FindObjectsOfType<Base>(), scan(false));
+        EXPECT_EQ(w.FindObjectsOfType<Base>(true), scan(true));
+        EXPECT_EQ(w.FindObjectsOfType<Base>().size(), step.active);
+        EXPECT_EQ(w.FindObjectsOfType<Base>(true).size(), step.all);
+        const std::vector<Base*> active = scan(false);
+        EXPECT_EQ(w.FindObjectOfType<Base>(), active.empty() ? nullptr : active.front());
+        // Through an interface: the same object, as that type.
+        Scorer* scoring = nullptr;
+        for (Base* b : active)
+            if ((scoring = dynamic_cast<Scorer*>(b))) break;
+        EXPECT_EQ(w.FindObjectOfType<Scorer>(), scoring);
+    }
 }
 
 }
