@@ -59,6 +59,9 @@ private:
     double lastWall_ = 0.0, lastCpu_ = 0.0, lastMain_ = 0.0;
 };
 
+// Simulated seconds: the countdown and about ten seconds of racing.
+constexpr double kSeconds = 18.0;
+
 template <typename T>
 double Percentile(std::vector<T> v, double p) {
     if (v.empty()) return 0.0;
@@ -67,7 +70,11 @@ double Percentile(std::vector<T> v, double p) {
     return static_cast<double>(v[i]);
 }
 
-// The race scene in a 1280x720 window at the default quality (shadows on),
+// The tracks by benchmark argument.
+const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
+                               "CanyonRun",   "PaddockLoop", "Pinewood"};
+
+// The race scene of a track in a 1280x720 window at the default quality (shadows on),
 // drawn on the machine's GL (Mesa's software rasteriser under SDL's
 // offscreen driver when there is no display), the computer riding all eight
 // bikes through the countdown and the start of the race. Counters, over the
@@ -79,6 +86,8 @@ double Percentile(std::vector<T> v, double p) {
 //   the part no number of cores shortens;
 // - "draw_calls": draw calls of a frame (median).
 void BM_RaceFrames(benchmark::State& state) {
+    const char* track = kTracks[state.range(0)];
+    state.SetLabel(track);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
@@ -100,10 +109,11 @@ void BM_RaceFrames(benchmark::State& state) {
             [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
         FrameClock* clock = engine.AddModule(std::make_unique<FrameClock>(*g));
         HeadlessRace::Settings settings;
+        settings.track = track;
         settings.laps = 3;
         settings.opponents = 7;
         settings.seed = 1;
-        settings.seconds = static_cast<double>(state.range(0));
+        settings.seconds = kSeconds;
         HeadlessRace::Result result;
         if (!HeadlessRace::Run(settings, result, &error)) return state.SkipWithError(error.c_str());
         wall.insert(wall.end(), clock->wall_.begin(), clock->wall_.end());
@@ -123,7 +133,10 @@ void BM_RaceFrames(benchmark::State& state) {
     state.counters["main_cpu_ms_p50"] = 1e3 * Percentile(main, 0.5);
     state.counters["draw_calls"] = Percentile(drawCalls, 0.5);
 }
-// Simulated seconds: the countdown and about ten seconds of racing.
-BENCHMARK(BM_RaceFrames)->Arg(18)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrames)
+    ->DenseRange(0, static_cast<int>(std::size(kTracks)) - 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }
