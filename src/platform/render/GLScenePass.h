@@ -43,6 +43,9 @@ private:
                                const RenderPassDesc& pass);
     static void ApplyState(const ShaderFeatures& f, bool mirrored, bool invert);
     void SetPassUniforms(GLProgram& p, const RenderPassDesc& pass, const Matrix4x4& viewProj);
+    // The pass's local lights marked in `which`, in their order, as the
+    // program's light list.
+    static void SetLocalLights(const GLProgram& p, const PassLighting& l, std::uint8_t which);
     void DrawItems(const std::vector<DrawItem>& items, const RenderPassDesc& pass,
                    const Matrix4x4& viewProj);
     void DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& viewProj);

@@ -72,6 +72,16 @@ Bounds FrustumBounds(const Matrix4x4& inverseViewProj, float nearZ = -1.0f, floa
     return b;
 }
 
+// The bits of the lights whose sphere of reach touches the box.
+std::uint8_t LightsReaching(const std::vector<LocalLight>& lights, const Bounds& b) {
+    static_assert(PassLighting::kMaxLocalLights <= 8, "one bit per light");
+    std::uint8_t bits = 0;
+    for (size_t i = 0; i < lights.size(); ++i)
+        if (b.SqrDistance(lights[i].position) < lights[i].range * lights[i].range)
+            bits = static_cast<std::uint8_t>(bits | (1u << i));
+    return bits;
+}
+
 Light* FindSun() {
     if (Light* sun = RenderSettings::sun.get())
         if (sun->isActiveAndEnabled()) return sun;
@@ -355,6 +365,9 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
         });
     if (l.localLights.size() > static_cast<size_t>(PassLighting::kMaxLocalLights))
         l.localLights.resize(PassLighting::kMaxLocalLights);
+    for (std::vector<DrawItem>* items : {&pass.opaque, &pass.transparent})
+        for (DrawItem& item : *items)
+            item.localLights = LightsReaching(l.localLights, item.bounds);
     pass.shadowCasters.clear();
     if (Light* sun = FindSun()) {
         l.hasSun = true;

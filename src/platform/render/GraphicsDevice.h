@@ -37,6 +37,9 @@ struct DrawItem {
     // instead of once at `model`; `instancesVersion` changes with the list.
     const std::vector<Matrix4x4>* instances = nullptr;
     std::uint64_t instancesVersion = 0;
+    // Bit i: the pass's local light i reaches the item's bounds. Only those
+    // are summed per pixel; most of a track is beyond every lamp's reach.
+    std::uint8_t localLights = 0;
     // Skinned meshes: per bone, rest pose to current pose in model space
     // (owned by the renderer, valid for this frame); null when rigid.
     const std::vector<Matrix4x4>* skin = nullptr;
@@ -59,7 +62,7 @@ struct LocalLight {
 
 struct PassLighting {
     // The nearest point and spot lights whose reach touches the view, at most
-    // this many per pass.
+    // this many per pass (the bits of DrawItem::localLights).
     static constexpr int kMaxLocalLights = 8;
     std::vector<LocalLight> localLights;
     bool hasSun = false;

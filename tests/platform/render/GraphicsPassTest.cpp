@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -226,6 +229,43 @@ TEST_F(GraphicsPassTest, ShadowCastersProjectorsAndTheOverlay) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
     // Without per-pixel lights there is no shadow pass.
     EXPECT_EQ(device->passes[0].shadowCasters, 0);
+}
+
+TEST_F(GraphicsPassTest, EachItemCarriesTheLightsWhoseReachTouchesItsBox) {
+    MakeCamera("Camera", {0, 0, -20});
+    // Unit cubes along x; lamps (nearest the camera first) with their reach.
+    for (float x : {-6.0f, 0.0f, 6.0f})
+        MakeMesh("Cube" + std::to_string(static_cast<int>(x)), {x, 0, 0});
+    const struct {
+        Vector3 at;
+        float range;
+    } lamps[] = {{{0, 0, -1.4f}, 1.0f},  // 0.9 m from the middle cube's face: reaches it
+                 {{-6, 2.0f, 0}, 1.4f},  // 1.5 m over the left cube: short of it
+                 {{3, 0, 0}, 3.0f},      // 2.5 m from both the middle and right cubes
+                 {{0, 0, -40}, 5.0f}};   // behind the camera: not in the pass
+    for (const auto& lamp : lamps) {
+        GameObject* go = world.Create("Lamp");
+        go->transform()->SetPosition(lamp.at);
+        Light* light = go->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->range = lamp.range;
+    }
+    world.Step();
+    ASSERT_EQ(device->passes.size(), 1u);
+    const PassLighting& lighting = device->passes[0].lighting;
+    ASSERT_EQ(lighting.localLights.size(), 3u) << "the lamp behind the camera is left out";
+    // Bits follow the pass's order, nearest the camera first.
+    auto bit = [&](const Vector3& at) {
+        for (size_t i = 0; i < lighting.localLights.size(); ++i)
+            if ((lighting.localLights[i].position - at).magnitude() < 1e-4f) return 1 << i;
+        return 0;
+    };
+    std::map<std::string, int> bits;
+    for (const DrawItem& item : device->passes[0].items)
+        bits[item.material->name] = item.localLights;
+    EXPECT_EQ(bits["Cube-6"], 0);
+    EXPECT_EQ(bits["Cube0"], bit(lamps[0].at) | bit(lamps[2].at));
+    EXPECT_EQ(bits["Cube6"], bit(lamps[2].at));
 }
 
 TEST_F(GraphicsPassTest, ShadowMapMovesInWholeTexelsAsTheCameraMoves) {
