@@ -47,7 +47,7 @@ void GLScenePass::Draw(const RenderPassDesc& pass) {
         }
     const bool shadows = pass.lighting.shadows && !pass.shadowCasters.empty();
     if (shadows) RenderShadowMap(pass);
-    GLuint fbo = 0;
+    GLuint fbo = screenFbo_;
     GLTarget* tgt = nullptr;
     if (pass.target) {
         tgt = resources_.Target(*pass.target);

@@ -29,6 +29,9 @@ public:
     GLScenePass& operator=(const GLScenePass&) = delete;
 
     void Draw(const RenderPassDesc& pass);
+    // Where passes without a target draw: the window (0) or the device's
+    // multisampled screen.
+    void SetScreenFramebuffer(gl::GLuint fbo) { screenFbo_ = fbo; }
 
 private:
     static void SetDefaultAttributes();
@@ -55,6 +58,7 @@ private:
     GLResources& resources_;
     FrameStats& stats_;
     std::shared_ptr<Mesh> skyCube_;
+    gl::GLuint screenFbo_ = 0;
     gl::GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     // Instance matrices uploaded per list, again when its version changes.

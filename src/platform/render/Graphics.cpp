@@ -98,7 +98,7 @@ Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevic
     : window_(std::move(window)), device_(std::move(device)) {
     RenderSettings::ApplyQualityLevel(QualitySettings::GetQualityLevel());
     qualityListener_ = QualitySettings::AddChangeListener(
-        [](int level, bool) { RenderSettings::ApplyQualityLevel(level); });
+        [](int level, bool expensive) { RenderSettings::ApplyQualityLevel(level, expensive); });
 }
 
 Graphics::~Graphics() {
@@ -460,7 +460,7 @@ void Graphics::RenderCamera(Camera& camera) {
 void Graphics::Render() {
     World* world = World::current();
     const int w = screenWidth(), h = screenHeight();
-    device_->BeginFrame(w, h);
+    device_->BeginFrame(w, h, RenderSettings::antiAliasing);
     screenCameras_ = 0;
     if (world) {
         const float dt = Time::deltaTime();

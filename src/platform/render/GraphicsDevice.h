@@ -103,6 +103,8 @@ struct RenderPassDesc {
 };
 
 struct FrameStats {
+    // Samples per pixel the screen's passes were drawn with (1: none).
+    int screenSamples = 1;
     int passes = 0;
     int drawCalls = 0;
     long long triangles = 0;
@@ -115,7 +117,8 @@ public:
     virtual ~GraphicsDevice() = default;
     virtual std::string name() const = 0;
     virtual bool isNull() const = 0;
-    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // `samples` per pixel for what the passes draw to the screen (1: none).
+    virtual void BeginFrame(int screenWidth, int screenHeight, int samples) = 0;
     virtual void DrawPass(const RenderPassDesc& pass) = 0;
     virtual void DrawUI(const UIDrawList& list) = 0;
     // The screen as drawn so far this frame, rows from the top.
