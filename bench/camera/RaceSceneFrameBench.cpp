@@ -74,6 +74,8 @@ void RaceSceneFrame(benchmark::State& state) {
     for (auto _ : state)
         engine.RunFrame(1.0 / 60.0);
     state.counters["drawCalls"] = Graphics::current()->lastFrameStats().drawCalls;
+    state.counters["triangles"] =
+        static_cast<double>(Graphics::current()->lastFrameStats().triangles);
     state.counters["samples"] = Graphics::current()->lastFrameStats().screenSamples;
     RenderSettings::Reset();
 }

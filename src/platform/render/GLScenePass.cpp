@@ -144,9 +144,14 @@ void GLScenePass::SetBones(const GLProgram& p, const DrawItem& item) {
     UniformMatrix4fv(p.bones, static_cast<GLsizei>(count), FALSE_, item.skin->front().data());
 }
 
-void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
+void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh, int firstIndex, int indexCount) {
     if (submesh < 0 || submesh >= static_cast<int>(gm.submeshes.size())) return;
     auto [first, count] = gm.submeshes[static_cast<size_t>(submesh)];
+    if (indexCount >= 0 && firstIndex >= 0 &&
+        static_cast<size_t>(firstIndex) + static_cast<size_t>(indexCount) <= count) {
+        first += static_cast<size_t>(firstIndex);
+        count = static_cast<size_t>(indexCount);
+    }
     if (!count) return;
     BindVertexArray(gm.vao);
     DrawElements(TRIANGLES, static_cast<GLsizei>(count), UNSIGNED_INT,
@@ -226,7 +231,7 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
         }
         UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
         SetBones(*p, item);
-        DrawSubmesh(*gm, item.submesh);
+        DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
     }
     Disable(POLYGON_OFFSET_FILL);
 }
@@ -387,7 +392,7 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
         if (item.instances)
             DrawInstanced(*gm, item);
         else
-            DrawSubmesh(*gm, item.submesh);
+            DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
     }
 }
 
@@ -410,7 +415,7 @@ void GLScenePass::DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& vi
             if (!gm) continue;
             ApplyState(f, item.mirrored, pass.invertCulling);
             UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
-            DrawSubmesh(*gm, item.submesh);
+            DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
         }
     }
 }

@@ -36,7 +36,7 @@ public:
 private:
     static void SetDefaultAttributes();
     void EnsureShadowMap(int size);
-    void DrawSubmesh(GLMesh& gm, int submesh);
+    void DrawSubmesh(GLMesh& gm, int submesh, int firstIndex = 0, int indexCount = -1);
     // An item's mesh part once per instance matrix, in one draw.
     void DrawInstanced(GLMesh& gm, const DrawItem& item);
     // The skinned item's bone matrices, when the program skins.

@@ -25,6 +25,10 @@ struct UIDrawList;
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int submesh = 0;
+    // A run of the submesh's triangle list (chunks of a big mesh seen
+    // together); `indexCount` -1: all of it.
+    int firstIndex = 0;
+    int indexCount = -1;
     const Material* material = nullptr;
     Matrix4x4 model;
     Bounds bounds;          // world

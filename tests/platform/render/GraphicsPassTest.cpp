@@ -268,6 +268,44 @@ TEST_F(GraphicsPassTest, EachItemCarriesTheLightsWhoseReachTouchesItsBox) {
     EXPECT_EQ(bits["Cube6"], bit(lamps[2].at));
 }
 
+TEST_F(GraphicsPassTest, ABigMeshIsDrawnByTheRunsOfItsChunksInView) {
+    // A strip of 80 m along x in eight chunks of 10 m, two triangles each.
+    auto strip = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<int> tri;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        const int b = static_cast<int>(v.size());
+        v.insert(v.end(), {{x, 0, 0}, {x, 0, 10}, {x + 10, 0, 10}, {x + 10, 0, 0}});
+        tri.insert(tri.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    strip->SetVertices(std::move(v));
+    strip->SetTriangles(std::move(tri));
+    strip->RecalculateBounds();
+    strip->SplitIntoChunks(10.0f);
+    MeshRenderer* r = MakeMesh("Strip", {0, 0, 0});
+    r->GetComponent<MeshFilter>()->SetSharedMesh(strip);
+    // A narrow view down +z over the first 20 m (and about 2 m either side).
+    Camera* camera = MakeCamera("Camera", {5, 5, -20});
+    camera->fieldOfView = 20.0f;
+    camera->transform()->LookAt({5, 0, 5});
+    world.Step();
+    ASSERT_EQ(device->passes.size(), 1u);
+    ASSERT_EQ(device->passes[0].items.size(), 1u) << "two chunks side by side: one draw";
+    const DrawItem& seen = device->passes[0].items[0];
+    EXPECT_EQ(seen.firstIndex, 0);
+    EXPECT_EQ(seen.indexCount, 12);
+    EXPECT_NEAR(seen.bounds.max().x, 20.0f, 1e-3f) << "the run's own box";
+    EXPECT_EQ(graphics->lastFrameStats().triangles, 4);
+    // Looking over the middle: chunks 3 and 4 only.
+    camera->transform()->SetPosition({40, 5, -20});
+    camera->transform()->LookAt({40, 0, 5});
+    world.Step();
+    ASSERT_EQ(device->passes[0].items.size(), 1u);
+    EXPECT_EQ(device->passes[0].items[0].firstIndex, 18);
+    EXPECT_EQ(device->passes[0].items[0].indexCount, 12);
+}
+
 TEST_F(GraphicsPassTest, ShadowMapMovesInWholeTexelsAsTheCameraMoves) {
     Camera* camera = MakeCamera("Camera", {0, 3, -10});
     GameObject* sun = world.Create("Sun");
