@@ -148,6 +148,40 @@ void Mesh::SplitIntoChunks(float cell) {
         }
         tri = std::move(sorted);
     }
+    // Vertices renumbered in the order the sorted triangles first use them:
+    // a chunk's draw then spans only its own stretch of the vertex arrays (a
+    // software rasteriser shades every vertex between the lowest and the
+    // highest index a draw uses).
+    const size_t count = vertices_.size();
+    std::vector<int> renumber(count, -1);
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (auto& tri : submeshes_)
+        for (int& i : tri) {
+            int& to = renumber[static_cast<size_t>(i)];
+            if (to < 0) {
+                to = static_cast<int>(order.size());
+                order.push_back(static_cast<size_t>(i));
+            }
+            i = to;
+        }
+    for (size_t v = 0; v < count; ++v)
+        if (renumber[v] < 0) {
+            renumber[v] = static_cast<int>(order.size());
+            order.push_back(v);
+        }
+    auto reorder = [&](auto& stream) {
+        if (stream.size() != count) return;
+        auto old = stream;
+        for (size_t k = 0; k < count; ++k)
+            stream[k] = old[order[k]];
+    };
+    reorder(vertices_);
+    reorder(normals_);
+    reorder(tangents_);
+    reorder(colors_);
+    reorder(uv_);
+    reorder(boneWeights_);
     Changed();
 }
 

@@ -89,8 +89,9 @@ public:
     };
     // Orders each submesh's triangles by squares of `cell` world units over
     // x/z (by their middles, row by row, so neighbours stay neighbours in the
-    // list) and records one chunk per square. Opaque drawing looks the same in
-    // any order. A later change of the triangles drops the chunks.
+    // list) and records one chunk per square; the vertices are renumbered in
+    // the order the triangles use them. Opaque drawing looks the same in any
+    // order. A later change of the triangles drops the chunks.
     void SplitIntoChunks(float cell);
     const std::vector<Chunk>& chunks() const { return chunks_; }
     // Meshes loaded from files with at least this many triangles are split

@@ -132,16 +132,28 @@ TEST(MeshTest, ChunksCoverEveryTriangleOnceInSquaresOfTheCell) {
             EXPECT_TRUE(chunk.bounds.Contains(mesh->vertices()[static_cast<size_t>(
                 mesh->GetTriangles(0)[static_cast<size_t>(i)])]));
     }
-    // The same triangles (each with its own winding), in a new order.
-    auto key = [](const std::vector<int>& t) {
-        std::vector<std::vector<int>> out;
-        for (size_t i = 0; i < t.size(); i += 3)
-            out.push_back({t[i], t[i + 1], t[i + 2]});
+    // The same triangles (corners in their winding), in a new order, over
+    // vertices renumbered so each chunk uses a stretch of its own.
+    auto key = [](const Mesh& m, const std::vector<int>& t) {
+        std::vector<std::vector<float>> out;
+        for (size_t i = 0; i < t.size(); i += 3) {
+            std::vector<float> corners;
+            for (size_t j = 0; j < 3; ++j)
+                for (int a = 0; a < 3; ++a)
+                    corners.push_back(m.vertices()[static_cast<size_t>(t[i + j])][a]);
+            out.push_back(corners);
+        }
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(key(mesh->GetTriangles(0)), key(before));
-    EXPECT_NE(mesh->GetTriangles(0), before);
+    EXPECT_EQ(key(*mesh, mesh->GetTriangles(0)), key(*Strip(8), before));
+    EXPECT_LT(mesh->vertices()[static_cast<size_t>(mesh->GetTriangles(0)[0])].x, 20.0f)
+        << "the first chunk first";
+    for (const Mesh::Chunk& chunk : mesh->chunks()) {
+        const auto first = mesh->GetTriangles(0).begin() + chunk.first;
+        const auto [lo, hi] = std::minmax_element(first, first + chunk.count);
+        EXPECT_EQ(*hi - *lo, 7) << "two squares' eight corners, side by side";
+    }
     // New triangles drop the chunks.
     mesh->SetTriangles(before);
     EXPECT_TRUE(mesh->chunks().empty());
