@@ -16,6 +16,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -74,7 +75,8 @@ double Percentile(std::vector<T> v, double p) {
 const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
                                "CanyonRun",   "PaddockLoop", "Pinewood"};
 
-// The race scene of a track in a 1280x720 window at the default quality (shadows on),
+// The race scene of a track (first argument) in a 1280x720 window at the
+// default quality (shadows on; second argument 0: without its multisampling),
 // drawn on the machine's GL (Mesa's software rasteriser under SDL's
 // offscreen driver when there is no display), the computer riding all eight
 // bikes through the countdown and the start of the race. Counters, over the
@@ -87,7 +89,8 @@ const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
 // - "draw_calls": draw calls of a frame (median).
 void BM_RaceFrames(benchmark::State& state) {
     const char* track = kTracks[state.range(0)];
-    state.SetLabel(track);
+    const bool multisample = state.range(1) != 0;
+    state.SetLabel(std::string(track) + (multisample ? "" : " without multisampling"));
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
@@ -105,6 +108,7 @@ void BM_RaceFrames(benchmark::State& state) {
         std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(gs, &error);
         if (!graphics) return state.SkipWithError(("no GL: " + error).c_str());
         engine::Graphics* g = engine.AddModule(std::move(graphics));
+        if (!multisample) engine::RenderSettings::antiAliasing = 1;
         g->AddOverlayDrawer(
             [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
         FrameClock* clock = engine.AddModule(std::make_unique<FrameClock>(*g));
@@ -134,7 +138,11 @@ void BM_RaceFrames(benchmark::State& state) {
     state.counters["draw_calls"] = Percentile(drawCalls, 0.5);
 }
 BENCHMARK(BM_RaceFrames)
-    ->DenseRange(0, static_cast<int>(std::size(kTracks)) - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kTracks)) - 1, 1),
+                   {1}})
+    // What the default level's multisampling costs: Harbour Ring and the lamp-lit town.
+    ->Args({0, 0})
+    ->Args({2, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
