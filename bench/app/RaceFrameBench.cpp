@@ -16,6 +16,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -59,6 +60,9 @@ private:
     double lastWall_ = 0.0, lastCpu_ = 0.0, lastMain_ = 0.0;
 };
 
+// Simulated seconds: the countdown and about ten seconds of racing.
+constexpr double kSeconds = 18.0;
+
 template <typename T>
 double Percentile(std::vector<T> v, double p) {
     if (v.empty()) return 0.0;
@@ -67,7 +71,12 @@ double Percentile(std::vector<T> v, double p) {
     return static_cast<double>(v[i]);
 }
 
-// The race scene in a 1280x720 window at the default quality (shadows on),
+// The tracks by benchmark argument.
+const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
+                               "CanyonRun",   "PaddockLoop", "Pinewood"};
+
+// The race scene of a track (first argument) in a 1280x720 window at the
+// default quality (shadows on; second argument 0: without its multisampling),
 // drawn on the machine's GL (Mesa's software rasteriser under SDL's
 // offscreen driver when there is no display), the computer riding all eight
 // bikes through the countdown and the start of the race. Counters, over the
@@ -79,6 +88,9 @@ double Percentile(std::vector<T> v, double p) {
 //   the part no number of cores shortens;
 // - "draw_calls": draw calls of a frame (median).
 void BM_RaceFrames(benchmark::State& state) {
+    const char* track = kTracks[state.range(0)];
+    const bool multisample = state.range(1) != 0;
+    state.SetLabel(std::string(track) + (multisample ? "" : " without multisampling"));
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
@@ -96,14 +108,16 @@ void BM_RaceFrames(benchmark::State& state) {
         std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(gs, &error);
         if (!graphics) return state.SkipWithError(("no GL: " + error).c_str());
         engine::Graphics* g = engine.AddModule(std::move(graphics));
+        if (!multisample) engine::RenderSettings::antiAliasing = 1;
         g->AddOverlayDrawer(
             [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
         FrameClock* clock = engine.AddModule(std::make_unique<FrameClock>(*g));
         HeadlessRace::Settings settings;
+        settings.track = track;
         settings.laps = 3;
         settings.opponents = 7;
         settings.seed = 1;
-        settings.seconds = static_cast<double>(state.range(0));
+        settings.seconds = kSeconds;
         HeadlessRace::Result result;
         if (!HeadlessRace::Run(settings, result, &error)) return state.SkipWithError(error.c_str());
         wall.insert(wall.end(), clock->wall_.begin(), clock->wall_.end());
@@ -123,7 +137,14 @@ void BM_RaceFrames(benchmark::State& state) {
     state.counters["main_cpu_ms_p50"] = 1e3 * Percentile(main, 0.5);
     state.counters["draw_calls"] = Percentile(drawCalls, 0.5);
 }
-// Simulated seconds: the countdown and about ten seconds of racing.
-BENCHMARK(BM_RaceFrames)->Arg(18)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrames)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kTracks)) - 1, 1),
+                   {1}})
+    // What the default level's multisampling costs: Harbour Ring and the lamp-lit town.
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }

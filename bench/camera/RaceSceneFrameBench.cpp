@@ -1,6 +1,9 @@
 // A frame of Harbour Ring under way at 1280 x 720 on a hidden GL window (the
 // offscreen driver without a display), with and without the wet road's
-// reflection and the minimap: what the two extra passes cost beside the main one.
+// reflection and the minimap, with and without multisampling: what the two
+// extra passes and the samples cost beside the main one. With LP_NUM_THREADS=0
+// Mesa's software rasteriser draws on the calling thread, so "CPU" is all of a
+// frame's drawing work, steadier than the time on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderSettings.h"
 #include "race/RaceManager.h"
 #include "support/HiddenWindow.h"
 
@@ -24,7 +28,8 @@ namespace {
 
 using namespace engine;
 
-// Arg bits: 1 keeps the reflection, 2 keeps the minimap.
+// Arg bits: 1 keeps the reflection, 2 keeps the minimap, 4 turns
+// multisampling off (the default level has it on).
 void RaceSceneFrame(benchmark::State& state) {
     const bool reflection = state.range(0) & 1;
     const bool minimap = state.range(0) & 2;
@@ -37,6 +42,7 @@ void RaceSceneFrame(benchmark::State& state) {
         return;
     }
     engine.AddModule(std::move(graphics));
+    RenderSettings::antiAliasing = (state.range(0) & 4) ? 1 : 4;
     Random::InitState(3);
     if (!SceneManager::LoadSceneNow(
             "HarbourRing", &error, [](const std::vector<GameObject*>& roots) {
@@ -68,6 +74,10 @@ void RaceSceneFrame(benchmark::State& state) {
     for (auto _ : state)
         engine.RunFrame(1.0 / 60.0);
     state.counters["drawCalls"] = Graphics::current()->lastFrameStats().drawCalls;
+    state.counters["triangles"] =
+        static_cast<double>(Graphics::current()->lastFrameStats().triangles);
+    state.counters["samples"] = Graphics::current()->lastFrameStats().screenSamples;
+    RenderSettings::Reset();
 }
 
 }
@@ -77,6 +87,7 @@ BENCHMARK(RaceSceneFrame)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
-    ->ArgName("reflection+2minimap")
+    ->Arg(7)
+    ->ArgName("reflection+2minimap+4nosamples")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);

@@ -1,6 +1,7 @@
 #include "camera/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "camera/MiniMap.h"
@@ -81,7 +82,20 @@ void Reflection::OnWillRenderObject() {
     reflectionCamera->SetWorldToCameraMatrix(viewer->worldToCameraMatrix() * mirror);
     const Vector4 clipPlane = ReflectionMath::CameraSpacePlane(
         reflectionCamera->worldToCameraMatrix(), pos, normal, m_ClipPlaneOffset);
-    reflectionCamera->SetProjectionMatrix(viewer->CalculateObliqueMatrix(clipPlane));
+    // The surface samples the texture where it lies on the viewer's screen,
+    // so only that part is drawn (a texel of margin for filtering), and only
+    // what is seen through it is culled in: a start straight low in the view
+    // leaves most of the texture and most of the scenery out.
+    const float size = static_cast<float>(m_TextureSize);
+    const engine::Rect seen = ReflectionMath::ViewportRect(
+        viewer->projectionMatrix() * viewer->worldToCameraMatrix(), renderer->bounds());
+    const float x0 = std::max(std::floor(seen.xMin() * size) - 1.0f, 0.0f),
+                y0 = std::max(std::floor(seen.yMin() * size) - 1.0f, 0.0f),
+                x1 = std::min(std::ceil(seen.xMax() * size) + 1.0f, size),
+                y1 = std::min(std::ceil(seen.yMax() * size) + 1.0f, size);
+    reflectionCamera->rect = engine::Rect::MinMaxRect(x0 / size, y0 / size, x1 / size, y1 / size);
+    reflectionCamera->SetProjectionMatrix(ReflectionMath::ViewportCrop(reflectionCamera->rect) *
+                                          viewer->CalculateObliqueMatrix(clipPlane));
 
     std::uint32_t mask = m_ReflectLayers & ~(1u << kWaterLayer);
     // The minimap's own scenery hovers over the racers for its camera only.

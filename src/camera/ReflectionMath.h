@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
@@ -18,6 +20,15 @@ public:
                                             const engine::Vector3& point,
                                             const engine::Vector3& normal, float clipOffset,
                                             float sideSign = 1.0f);
+    // The part of the view that `box` covers through `viewProjection`, in
+    // viewport fractions (0..1 from the bottom left), clipped to the view;
+    // width 0 when the box lies wholly behind the eye.
+    static engine::Rect ViewportRect(const engine::Matrix4x4& viewProjection,
+                                     const engine::Bounds& box);
+    // `viewport` (fractions, inside 0..1, not empty) stretched over the whole
+    // clip space: with it in front of a projection, a camera drawing into
+    // that part of its target puts every point where the full view would.
+    static engine::Matrix4x4 ViewportCrop(const engine::Rect& viewport);
     // Reflection texture edge in pixels by quality 0 Low, 1 Medium, 2 High
     // (out-of-range levels clamp).
     static int TextureSize(int quality);

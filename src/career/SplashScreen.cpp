@@ -19,9 +19,10 @@ engine::Routine SplashScreen::StartRoutine() {
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     // The player's graphics quality holds from the first screen on, whichever way
-    // the game then goes to a race.
+    // the game then goes to a race; costly changes too (multisampling), as
+    // nothing is on the screen yet to stutter.
     if (auto level = engine::PlayerPrefs::TryGetInt(PreferenceKeys::GraphicLevel.name))
-        engine::QualitySettings::SetQualityLevel(*level, false);
+        engine::QualitySettings::SetQualityLevel(*level, true);
     co_await engine::WaitForSeconds(startingDelay);
     StartupAds::ShowBanner(StartupAds::kMainMenuSceneIndex);
     engine::SceneManager::LoadSceneAsync(nextSceneName);

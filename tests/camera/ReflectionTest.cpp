@@ -47,6 +47,48 @@ TEST(ReflectionMathTest, TextureSizeFollowsTheQuality) {
         EXPECT_EQ(ReflectionMath::TextureSize(c.quality), c.size) << c.quality;
 }
 
+TEST(ReflectionMathTest, ViewportRectIsWhereTheBoxLiesOnScreen) {
+    // A 90 degree square view from the origin down +z (the camera looks down -z).
+    const Matrix4x4 viewProj = Matrix4x4::Perspective(90, 1, 0.1f, 100) *
+                               Matrix4x4::WorldToCamera(Vector3::zero, Quaternion::identity);
+    struct Case {
+        const char* what;
+        Vector3 center, extents;
+        engine::Rect rect;
+    } cases[] = {
+        {"a cube straight ahead", {0, 0, 10}, {1, 1, 1}, {0.45f, 0.45f, 0.1f, 0.1f}},
+        {"a slab low ahead", {0, -5, 10}, {10, 0.1f, 1}, {0, 0.2f, 1, 0.07f}},
+        {"a road under the eye, 50 m ahead", {0, -2, 0}, {4, 0.01f, 50}, {0, 0, 1, 0.48f}},
+        {"beside the eye, out to the right", {5, 0, 0}, {1, 1, 10}, {0.7f, 0, 0.3f, 1}},
+    };
+    for (const Case& c : cases) {
+        const engine::Rect r = ReflectionMath::ViewportRect(viewProj, {c.center, c.extents * 2});
+        EXPECT_NEAR(r.xMin(), c.rect.xMin(), 0.02f) << c.what;
+        EXPECT_NEAR(r.yMin(), c.rect.yMin(), 0.02f) << c.what;
+        EXPECT_NEAR(r.xMax(), c.rect.xMax(), 0.02f) << c.what;
+        EXPECT_NEAR(r.yMax(), c.rect.yMax(), 0.02f) << c.what;
+    }
+    EXPECT_EQ(ReflectionMath::ViewportRect(viewProj, {{0, 0, -10}, {2, 2, 2}}).width, 0.0f)
+        << "behind the eye";
+}
+
+TEST(ReflectionMathTest, ViewportCropPutsPointsWhereTheFullViewDoes) {
+    const Matrix4x4 proj = Matrix4x4::Perspective(60, 1.5f, 0.3f, 200);
+    const engine::Rect part = engine::Rect::MinMaxRect(0.25f, 0.0f, 0.75f, 0.5f);
+    const Matrix4x4 cropped = ReflectionMath::ViewportCrop(part) * proj;
+    for (const Vector3& p : {Vector3(-1, -2, -10), Vector3(0.5f, -0.2f, -3), Vector3(3, -8, -40)}) {
+        const Vector4 full = proj * Vector4(p.x, p.y, p.z, 1),
+                      in = cropped * Vector4(p.x, p.y, p.z, 1);
+        // Viewport fraction of the full view, and of the part mapped back.
+        const float fx = 0.5f * (full.x / full.w + 1), fy = 0.5f * (full.y / full.w + 1);
+        const float px = part.xMin() + part.width * 0.5f * (in.x / in.w + 1);
+        const float py = part.yMin() + part.height * 0.5f * (in.y / in.w + 1);
+        EXPECT_NEAR(px, fx, 1e-5f);
+        EXPECT_NEAR(py, fy, 1e-5f);
+        EXPECT_NEAR(in.z / in.w, full.z / full.w, 1e-5f) << "depth stays";
+    }
+}
+
 // A wet patch on the ground, seen by cameras through the null device, which
 // builds every pass (and so calls the surface before drawing) without pixels.
 class ReflectionTest : public ::testing::Test {
@@ -147,6 +189,24 @@ TEST_F(ReflectionTest, TheObliqueNearPlaneCutsAwayWhatLiesBelowTheSurface) {
         EXPECT_TRUE(inside(above)) << above.x << " " << above.y << " " << above.z;
     for (const Vector3& below : {Vector3(0, 0.5f, 8), Vector3(1, -0.5f, 15), Vector3(-2, 1.4f, 6)})
         EXPECT_FALSE(inside(below)) << below.x << " " << below.y << " " << below.z;
+}
+
+TEST_F(ReflectionTest, OnlyThePartOfTheTextureUnderTheSurfaceIsDrawn) {
+    // Looking level over a patch 3 m down, from behind its near edge: the
+    // patch fills the lower part of the view up to just under the middle.
+    viewer->transform()->SetPositionAndRotation({0, 3, -25}, Quaternion::identity);
+    world.Step();
+    Camera* mirror = reflection->ReflectionCameraFor(viewer);
+    ASSERT_NE(mirror, nullptr);
+    const engine::Rect part = mirror->rect;
+    EXPECT_EQ(part.xMin(), 0.0f);
+    EXPECT_EQ(part.xMax(), 1.0f);
+    EXPECT_EQ(part.yMin(), 0.0f);
+    // The far edge 45 m ahead, 3 m down: tan(3.8) / tan(30) under the middle.
+    EXPECT_NEAR(part.yMax(), 0.5f - 0.5f * 0.115f, 0.01f);
+    // The texture's pixel grid: whole texels.
+    const float texels = part.yMax() * static_cast<float>(reflection->m_TextureSize);
+    EXPECT_EQ(texels, std::round(texels));
 }
 
 TEST_F(ReflectionTest, SwitchingOffFreesTheTextureAndTheCameras) {

@@ -19,7 +19,9 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -100,11 +102,15 @@ TEST_F(StartupScreensTest, TheSplashLoadsTheMainMenuAfterTwoSeconds) {
 }
 
 TEST_F(StartupScreensTest, TheSplashAppliesTheStoredGraphicsQuality) {
+    // The drawing module follows the level (headless here).
+    world.engine().AddModule(engine::Graphics::CreateNull(320, 240));
     engine::PlayerPrefs::SetInt("GraphicLevel", 0);
     ASSERT_TRUE(SceneManager::LoadSceneNow("SplashScreen"));
     world.Step();
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(engine::RenderSettings::antiAliasing, 1) << "Low draws without multisampling";
     engine::QualitySettings::Reset();
+    engine::RenderSettings::Reset();
 }
 
 TEST_F(StartupScreensTest, HoldingBackOpensOneExitDialogAndAsksForOneInterstitial) {

@@ -121,6 +121,17 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     return {r.x * w, r.y * w, r.z * w};
 }
 
+Bounds Matrix4x4::MultiplyBounds(const Bounds& b) const {
+    // The centre moves; the extents go through |M|.
+    Bounds out;
+    out.center = MultiplyPoint3x4(b.center);
+    for (int row = 0; row < 3; ++row)
+        out.extents[row] = std::fabs((*this)(row, 0)) * b.extents.x +
+                           std::fabs((*this)(row, 1)) * b.extents.y +
+                           std::fabs((*this)(row, 2)) * b.extents.z;
+    return out;
+}
+
 Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
             m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],

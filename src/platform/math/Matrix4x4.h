@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
@@ -59,6 +60,8 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
     // Direction: rotation and scale only.
     Vector3 MultiplyVector(const Vector3& v) const;
+    // The axis-aligned box around the affinely transformed box.
+    Bounds MultiplyBounds(const Bounds& b) const;
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(const Vector4& v) const;

@@ -22,7 +22,7 @@ public:
 
     std::string name() const override;
     bool isNull() const override { return false; }
-    void BeginFrame(int screenWidth, int screenHeight) override;
+    void BeginFrame(int screenWidth, int screenHeight, int samples) override;
     void DrawPass(const RenderPassDesc& pass) override;
     void DrawUI(const UIDrawList& list) override;
     bool ReadScreen(Image& out) override;

@@ -35,7 +35,7 @@ constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5, PACK_ALIGNMENT = 0x0D05;
 constexpr GLenum TEXTURE_2D = 0x0DE1;
 constexpr GLenum UNSIGNED_BYTE = 0x1401, UNSIGNED_SHORT = 0x1403, UNSIGNED_INT = 0x1405,
                  FLOAT = 0x1406;
-constexpr GLenum DEPTH_COMPONENT = 0x1902, RGBA = 0x1908, RGBA8 = 0x8058;
+constexpr GLenum DEPTH_COMPONENT = 0x1902, RGBA = 0x1908, RGB8 = 0x8051, RGBA8 = 0x8058;
 constexpr GLenum VENDOR = 0x1F00, RENDERER = 0x1F01, VERSION = 0x1F02;
 constexpr GLenum NEAREST = 0x2600, LINEAR = 0x2601, LINEAR_MIPMAP_LINEAR = 0x2703;
 constexpr GLenum TEXTURE_MAG_FILTER = 0x2800, TEXTURE_MIN_FILTER = 0x2801, TEXTURE_WRAP_S = 0x2802,
@@ -51,6 +51,7 @@ constexpr GLenum COMPILE_STATUS = 0x8B81, LINK_STATUS = 0x8B82, INFO_LOG_LENGTH 
 constexpr GLenum FRAMEBUFFER = 0x8D40, RENDERBUFFER = 0x8D41, FRAMEBUFFER_COMPLETE = 0x8CD5,
                  COLOR_ATTACHMENT0 = 0x8CE0, DEPTH_ATTACHMENT = 0x8D00, READ_FRAMEBUFFER = 0x8CA8,
                  DRAW_FRAMEBUFFER = 0x8CA9, FRAMEBUFFER_BINDING = 0x8CA6;
+constexpr GLenum MAX_SAMPLES = 0x8D57, RENDERBUFFER_SAMPLES = 0x8CAB, NO_ERROR_ = 0;
 constexpr GLenum NONE = 0;
 constexpr GLbitfield DEPTH_BUFFER_BIT = 0x0100, COLOR_BUFFER_BIT = 0x4000;
 constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
@@ -130,6 +131,10 @@ constexpr GLboolean TRUE_ = 1, FALSE_ = 0;
     X(void, BindRenderbuffer, (GLenum, GLuint))                                            \
     X(void, RenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                       \
     X(void, FramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                     \
+    X(void, GetRenderbufferParameteriv, (GLenum, GLenum, GLint*))                          \
+    X(void, RenderbufferStorageMultisample, (GLenum, GLsizei, GLenum, GLsizei, GLsizei))   \
+    X(void, BlitFramebuffer,                                                               \
+      (GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum))        \
     X(void, DrawBuffers, (GLsizei, const GLenum*))                                         \
     X(void, ReadBuffer, (GLenum))                                                          \
     X(void, DrawElements, (GLenum, GLsizei, GLenum, const void*))                          \

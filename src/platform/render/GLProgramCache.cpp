@@ -55,7 +55,8 @@ GLProgram* GLProgramCache::Get(unsigned bits, std::string* errorOut) {
                                                         {kInstanced, "INSTANCED"},
                                                         {kUI, "UI"},
                                                         {kSkinned, "SKINNED"},
-                                                        {kWet, "WET"}};
+                                                        {kWet, "WET"},
+                                                        {kLocalLights, "LOCAL_LIGHTS"}};
     for (const auto& [bit, name] : defines)
         if (bits & bit) header += std::string("#define ") + name + "\n";
     std::string error;

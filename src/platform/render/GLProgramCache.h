@@ -44,6 +44,7 @@ enum VariantBits : unsigned {
     kInstanced = 1u << 14,
     kSkinned = 1u << 15,
     kWet = 1u << 16,
+    kLocalLights = 1u << 17,
 };
 
 }

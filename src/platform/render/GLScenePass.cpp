@@ -47,7 +47,7 @@ void GLScenePass::Draw(const RenderPassDesc& pass) {
         }
     const bool shadows = pass.lighting.shadows && !pass.shadowCasters.empty();
     if (shadows) RenderShadowMap(pass);
-    GLuint fbo = 0;
+    GLuint fbo = screenFbo_;
     GLTarget* tgt = nullptr;
     if (pass.target) {
         tgt = resources_.Target(*pass.target);
@@ -144,9 +144,14 @@ void GLScenePass::SetBones(const GLProgram& p, const DrawItem& item) {
     UniformMatrix4fv(p.bones, static_cast<GLsizei>(count), FALSE_, item.skin->front().data());
 }
 
-void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh) {
+void GLScenePass::DrawSubmesh(GLMesh& gm, int submesh, int firstIndex, int indexCount) {
     if (submesh < 0 || submesh >= static_cast<int>(gm.submeshes.size())) return;
     auto [first, count] = gm.submeshes[static_cast<size_t>(submesh)];
+    if (indexCount >= 0 && firstIndex >= 0 &&
+        static_cast<size_t>(firstIndex) + static_cast<size_t>(indexCount) <= count) {
+        first += static_cast<size_t>(firstIndex);
+        count = static_cast<size_t>(indexCount);
+    }
     if (!count) return;
     BindVertexArray(gm.vao);
     DrawElements(TRIANGLES, static_cast<GLsizei>(count), UNSIGNED_INT,
@@ -226,7 +231,7 @@ void GLScenePass::RenderShadowMap(const RenderPassDesc& pass) {
         }
         UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
         SetBones(*p, item);
-        DrawSubmesh(*gm, item.submesh);
+        DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
     }
     Disable(POLYGON_OFFSET_FILL);
 }
@@ -241,6 +246,7 @@ unsigned GLScenePass::VariantFor(const ShaderFeatures& f, const DrawItem& item,
             bits |= kVertexLight;
         else if (pass.lighting.shadows && item.receiveShadows)
             bits |= kShadows;
+        if (pass.lighting.perPixel && item.localLights) bits |= kLocalLights;
     }
     if (f.texture) bits |= kTextured;
     if (f.vertexColor) bits |= kVertexColor;
@@ -308,28 +314,6 @@ void GLScenePass::SetPassUniforms(GLProgram& p, const RenderPassDesc& pass,
         BindTexture(TEXTURE_2D, shadowTex_);
         ActiveTexture(TEXTURE0);
     }
-    if (p.lightCount >= 0) {
-        const int n =
-            std::min(static_cast<int>(l.localLights.size()), PassLighting::kMaxLocalLights);
-        Uniform1i(p.lightCount, n);
-        float pos[4 * PassLighting::kMaxLocalLights] = {},
-                      col[4 * PassLighting::kMaxLocalLights] = {},
-                      dir[3 * PassLighting::kMaxLocalLights] = {};
-        for (int i = 0; i < n; ++i) {
-            const LocalLight& q = l.localLights[static_cast<size_t>(i)];
-            pos[4 * i] = q.position.x, pos[4 * i + 1] = q.position.y, pos[4 * i + 2] = q.position.z;
-            pos[4 * i + 3] = std::max(q.range, 0.01f);
-            col[4 * i] = q.color.r, col[4 * i + 1] = q.color.g, col[4 * i + 2] = q.color.b;
-            col[4 * i + 3] = q.cosHalfAngle;
-            dir[3 * i] = q.direction.x, dir[3 * i + 1] = q.direction.y,
-                    dir[3 * i + 2] = q.direction.z;
-        }
-        if (n > 0) {
-            Uniform4fv(p.lightPos, n, pos);
-            Uniform4fv(p.lightColor, n, col);
-            Uniform3fv(p.lightDir, n, dir);
-        }
-    }
     if (p.fogColor >= 0) {
         Uniform4f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, l.fogColor.a);
         Uniform4f(p.fogParams, static_cast<float>(static_cast<int>(l.fogMode)), l.fogDensity,
@@ -337,10 +321,34 @@ void GLScenePass::SetPassUniforms(GLProgram& p, const RenderPassDesc& pass,
     }
 }
 
+void GLScenePass::SetLocalLights(const GLProgram& p, const PassLighting& l, std::uint8_t which) {
+    int n = 0;
+    float pos[4 * PassLighting::kMaxLocalLights] = {}, col[4 * PassLighting::kMaxLocalLights] = {},
+                  dir[3 * PassLighting::kMaxLocalLights] = {};
+    for (size_t k = 0; k < l.localLights.size(); ++k) {
+        if (!(which & (1u << k))) continue;
+        const LocalLight& q = l.localLights[k];
+        pos[4 * n] = q.position.x, pos[4 * n + 1] = q.position.y, pos[4 * n + 2] = q.position.z;
+        pos[4 * n + 3] = std::max(q.range, 0.01f);
+        col[4 * n] = q.color.r, col[4 * n + 1] = q.color.g, col[4 * n + 2] = q.color.b;
+        col[4 * n + 3] = q.cosHalfAngle;
+        dir[3 * n] = q.direction.x, dir[3 * n + 1] = q.direction.y, dir[3 * n + 2] = q.direction.z;
+        ++n;
+    }
+    Uniform1i(p.lightCount, n);
+    if (n > 0) {
+        Uniform4fv(p.lightPos, n, pos);
+        Uniform4fv(p.lightColor, n, col);
+        Uniform3fv(p.lightDir, n, dir);
+    }
+}
+
 void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPassDesc& pass,
                             const Matrix4x4& viewProj) {
     unsigned current = ~0u;
     GLProgram* p = nullptr;
+    // The lights the current program holds; a new program holds none yet.
+    int lightsSet = -1;
     for (const DrawItem& item : items) {
         const Material* m = item.material;
         const ShaderFeatures& f = m->shader()->features();
@@ -351,8 +359,13 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
             if (!p) continue;
             UseProgram(p->id);
             SetPassUniforms(*p, pass, viewProj);
+            lightsSet = -1;
         }
         if (!p) continue;
+        if (p->lightCount >= 0 && lightsSet != item.localLights) {
+            SetLocalLights(*p, pass.lighting, item.localLights);
+            lightsSet = item.localLights;
+        }
         GLMesh* gm = resources_.Upload(*item.mesh);
         if (!gm) continue;
         ApplyState(f, item.mirrored, pass.invertCulling);
@@ -379,7 +392,7 @@ void GLScenePass::DrawItems(const std::vector<DrawItem>& items, const RenderPass
         if (item.instances)
             DrawInstanced(*gm, item);
         else
-            DrawSubmesh(*gm, item.submesh);
+            DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
     }
 }
 
@@ -402,7 +415,7 @@ void GLScenePass::DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& vi
             if (!gm) continue;
             ApplyState(f, item.mirrored, pass.invertCulling);
             UniformMatrix4fv(p->model, 1, FALSE_, item.model.data());
-            DrawSubmesh(*gm, item.submesh);
+            DrawSubmesh(*gm, item.submesh, item.firstIndex, item.indexCount);
         }
     }
 }

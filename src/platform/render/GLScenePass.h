@@ -29,11 +29,14 @@ public:
     GLScenePass& operator=(const GLScenePass&) = delete;
 
     void Draw(const RenderPassDesc& pass);
+    // Where passes without a target draw: the window (0) or the device's
+    // multisampled screen.
+    void SetScreenFramebuffer(gl::GLuint fbo) { screenFbo_ = fbo; }
 
 private:
     static void SetDefaultAttributes();
     void EnsureShadowMap(int size);
-    void DrawSubmesh(GLMesh& gm, int submesh);
+    void DrawSubmesh(GLMesh& gm, int submesh, int firstIndex = 0, int indexCount = -1);
     // An item's mesh part once per instance matrix, in one draw.
     void DrawInstanced(GLMesh& gm, const DrawItem& item);
     // The skinned item's bone matrices, when the program skins.
@@ -43,6 +46,9 @@ private:
                                const RenderPassDesc& pass);
     static void ApplyState(const ShaderFeatures& f, bool mirrored, bool invert);
     void SetPassUniforms(GLProgram& p, const RenderPassDesc& pass, const Matrix4x4& viewProj);
+    // The pass's local lights marked in `which`, in their order, as the
+    // program's light list.
+    static void SetLocalLights(const GLProgram& p, const PassLighting& l, std::uint8_t which);
     void DrawItems(const std::vector<DrawItem>& items, const RenderPassDesc& pass,
                    const Matrix4x4& viewProj);
     void DrawProjectors(const RenderPassDesc& pass, const Matrix4x4& viewProj);
@@ -52,6 +58,7 @@ private:
     GLResources& resources_;
     FrameStats& stats_;
     std::shared_ptr<Mesh> skyCube_;
+    gl::GLuint screenFbo_ = 0;
     gl::GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     // Instance matrices uploaded per list, again when its version changes.

@@ -72,6 +72,16 @@ Bounds FrustumBounds(const Matrix4x4& inverseViewProj, float nearZ = -1.0f, floa
     return b;
 }
 
+// The bits of the lights whose sphere of reach touches the box.
+std::uint8_t LightsReaching(const std::vector<LocalLight>& lights, const Bounds& b) {
+    static_assert(PassLighting::kMaxLocalLights <= 8, "one bit per light");
+    std::uint8_t bits = 0;
+    for (size_t i = 0; i < lights.size(); ++i)
+        if (b.SqrDistance(lights[i].position) < lights[i].range * lights[i].range)
+            bits = static_cast<std::uint8_t>(bits | (1u << i));
+    return bits;
+}
+
 Light* FindSun() {
     if (Light* sun = RenderSettings::sun.get())
         if (sun->isActiveAndEnabled()) return sun;
@@ -88,7 +98,7 @@ Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<GraphicsDevic
     : window_(std::move(window)), device_(std::move(device)) {
     RenderSettings::ApplyQualityLevel(QualitySettings::GetQualityLevel());
     qualityListener_ = QualitySettings::AddChangeListener(
-        [](int level, bool) { RenderSettings::ApplyQualityLevel(level); });
+        [](int level, bool expensive) { RenderSettings::ApplyQualityLevel(level, expensive); });
 }
 
 Graphics::~Graphics() {
@@ -275,7 +285,8 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
     // camera keeps the value it started with.
 
     auto addItems = [&](Renderer& r, const Mesh* mesh, const Matrix4x4& model, const Bounds& b,
-                        std::vector<DrawItem>* opaqueOut, std::vector<DrawItem>* transparentOut) {
+                        const Frustum& view, std::vector<DrawItem>* opaqueOut,
+                        std::vector<DrawItem>* transparentOut) {
         const bool mirrored = model.determinant() < 0.0f;
         const int submeshes = std::max(mesh->subMeshCount(), 1);
         size_t slots = std::max<size_t>(r.sharedMaterials.size(), 1);
@@ -298,18 +309,43 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
             item.mirrored = mirrored;
             item.instances = r.instances(&item.instancesVersion);
             if (mesh->isSkinned()) item.skin = r.skinMatrices();
-            if (m->isTransparent()) {
-                if (transparentOut) transparentOut->push_back(item);
-            } else {
-                opaqueOut->push_back(item);
+            std::vector<DrawItem>* out = m->isTransparent() ? transparentOut : opaqueOut;
+            if (!out) continue;
+            if (mesh->chunks().empty() || item.instances || item.skin) {
+                out->push_back(item);
+                continue;
             }
+            // A big mesh: the runs of its chunks in view, each one draw.
+            const size_t start = out->size();
+            DrawItem* run = nullptr;
+            for (const Mesh::Chunk& chunk : mesh->chunks()) {
+                if (chunk.submesh != item.submesh) continue;
+                const Bounds cb = model.MultiplyBounds(chunk.bounds);
+                if (!view.Intersects(cb)) {
+                    run = nullptr;
+                    continue;
+                }
+                if (run && run->firstIndex + run->indexCount == chunk.first) {
+                    run->indexCount += chunk.count;
+                    run->bounds.Encapsulate(cb);
+                    continue;
+                }
+                out->push_back(item);
+                run = &out->back();
+                run->firstIndex = chunk.first;
+                run->indexCount = chunk.count;
+                run->bounds = cb;
+            }
+            // Distances from the runs' own boxes, for the draw order.
+            for (size_t k = start; k < out->size(); ++k)
+                (*out)[k].distance = Vector3::Distance(camPos, (*out)[k].bounds.center);
         }
     };
     pass.opaque.clear();
     pass.transparent.clear();
     for (const Seen& s : seen)
         if (Renderer* r = s.renderer.get())
-            addItems(*r, s.mesh, s.model, s.bounds, &pass.opaque, &pass.transparent);
+            addItems(*r, s.mesh, s.model, s.bounds, frustum, &pass.opaque, &pass.transparent);
     std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
                      [](const DrawItem& a, const DrawItem& b) {
                          if (a.queue != b.queue) return a.queue < b.queue;
@@ -355,6 +391,9 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
         });
     if (l.localLights.size() > static_cast<size_t>(PassLighting::kMaxLocalLights))
         l.localLights.resize(PassLighting::kMaxLocalLights);
+    for (std::vector<DrawItem>* items : {&pass.opaque, &pass.transparent})
+        for (DrawItem& item : *items)
+            item.localLights = LightsReaching(l.localLights, item.bounds);
     pass.shadowCasters.clear();
     if (Light* sun = FindSun()) {
         l.hasSun = true;
@@ -403,7 +442,7 @@ void Graphics::BuildPass(Camera& camera, RenderPassDesc& pass) {
                 Bounds b = r->bounds();
                 if (!lightFrustum.Intersects(b)) continue;
                 std::vector<DrawItem> items;
-                addItems(*r, mesh, model, b, &items, nullptr);
+                addItems(*r, mesh, model, b, lightFrustum, &items, nullptr);
                 for (auto& item : items)
                     if (item.material->shader()->features().depthWrite)
                         pass.shadowCasters.push_back(item);
@@ -447,7 +486,7 @@ void Graphics::RenderCamera(Camera& camera) {
 void Graphics::Render() {
     World* world = World::current();
     const int w = screenWidth(), h = screenHeight();
-    device_->BeginFrame(w, h);
+    device_->BeginFrame(w, h, RenderSettings::antiAliasing);
     screenCameras_ = 0;
     if (world) {
         const float dt = Time::deltaTime();

@@ -25,6 +25,10 @@ struct UIDrawList;
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int submesh = 0;
+    // A run of the submesh's triangle list (chunks of a big mesh seen
+    // together); `indexCount` -1: all of it.
+    int firstIndex = 0;
+    int indexCount = -1;
     const Material* material = nullptr;
     Matrix4x4 model;
     Bounds bounds;          // world
@@ -37,6 +41,9 @@ struct DrawItem {
     // instead of once at `model`; `instancesVersion` changes with the list.
     const std::vector<Matrix4x4>* instances = nullptr;
     std::uint64_t instancesVersion = 0;
+    // Bit i: the pass's local light i reaches the item's bounds. Only those
+    // are summed per pixel; most of a track is beyond every lamp's reach.
+    std::uint8_t localLights = 0;
     // Skinned meshes: per bone, rest pose to current pose in model space
     // (owned by the renderer, valid for this frame); null when rigid.
     const std::vector<Matrix4x4>* skin = nullptr;
@@ -59,7 +66,7 @@ struct LocalLight {
 
 struct PassLighting {
     // The nearest point and spot lights whose reach touches the view, at most
-    // this many per pass.
+    // this many per pass (the bits of DrawItem::localLights).
     static constexpr int kMaxLocalLights = 8;
     std::vector<LocalLight> localLights;
     bool hasSun = false;
@@ -100,6 +107,8 @@ struct RenderPassDesc {
 };
 
 struct FrameStats {
+    // Samples per pixel the screen's passes were drawn with (1: none).
+    int screenSamples = 1;
     int passes = 0;
     int drawCalls = 0;
     long long triangles = 0;
@@ -112,7 +121,8 @@ public:
     virtual ~GraphicsDevice() = default;
     virtual std::string name() const = 0;
     virtual bool isNull() const = 0;
-    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // `samples` per pixel for what the passes draw to the screen (1: none).
+    virtual void BeginFrame(int screenWidth, int screenHeight, int samples) = 0;
     virtual void DrawPass(const RenderPassDesc& pass) = 0;
     virtual void DrawUI(const UIDrawList& list) = 0;
     // The screen as drawn so far this frame, rows from the top.

@@ -94,6 +94,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
     }
     if (submesh >= subMeshCount()) submeshes_.resize(static_cast<size_t>(submesh) + 1);
     submeshes_[static_cast<size_t>(submesh)] = std::move(triangles);
+    chunks_.clear();
     UpdateMaxIndex();
     Changed();
     return true;
@@ -101,7 +102,86 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
 
 void Mesh::SetSubMeshCount(int count) {
     submeshes_.resize(static_cast<size_t>(std::max(count, 1)));
+    chunks_.clear();
     UpdateMaxIndex();
+    Changed();
+}
+
+void Mesh::SplitIntoChunks(float cell) {
+    chunks_.clear();
+    if (!(cell > 0.0f)) return;
+    const Vector3 origin = bounds_.min();
+    for (size_t s = 0; s < submeshes_.size(); ++s) {
+        std::vector<int>& tri = submeshes_[s];
+        const size_t n = tri.size() / 3;
+        // Square of each triangle's middle, row (z) by row.
+        std::vector<std::pair<long long, std::uint32_t>> order(n);
+        for (size_t t = 0; t < n; ++t) {
+            const Vector3 mid = (vertices_[static_cast<size_t>(tri[3 * t])] +
+                                 vertices_[static_cast<size_t>(tri[3 * t + 1])] +
+                                 vertices_[static_cast<size_t>(tri[3 * t + 2])]) /
+                                3.0f;
+            const auto cx = static_cast<long long>(std::floor((mid.x - origin.x) / cell));
+            const auto cz = static_cast<long long>(std::floor((mid.z - origin.z) / cell));
+            order[t] = {cz * (1LL << 20) + cx, static_cast<std::uint32_t>(t)};
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> sorted;
+        sorted.reserve(tri.size());
+        for (size_t k = 0; k < n; ++k) {
+            const size_t t = order[k].second;
+            if (k == 0 || order[k].first != order[k - 1].first) {
+                Chunk c;
+                c.submesh = static_cast<int>(s);
+                c.first = static_cast<int>(sorted.size());
+                c.bounds = Bounds(vertices_[static_cast<size_t>(tri[3 * t])], Vector3::zero);
+                chunks_.push_back(c);
+            }
+            Chunk& c = chunks_.back();
+            for (int j = 0; j < 3; ++j) {
+                sorted.push_back(tri[3 * t + static_cast<size_t>(j)]);
+                c.bounds.Encapsulate(
+                    vertices_[static_cast<size_t>(tri[3 * t + static_cast<size_t>(j)])]);
+            }
+            c.count += 3;
+        }
+        tri = std::move(sorted);
+    }
+    // Vertices renumbered in the order the sorted triangles first use them:
+    // a chunk's draw then spans only its own stretch of the vertex arrays (a
+    // software rasteriser shades every vertex between the lowest and the
+    // highest index a draw uses).
+    const size_t count = vertices_.size();
+    std::vector<int> renumber(count, -1);
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (auto& tri : submeshes_)
+        for (int& i : tri) {
+            int& to = renumber[static_cast<size_t>(i)];
+            if (to < 0) {
+                to = static_cast<int>(order.size());
+                order.push_back(static_cast<size_t>(i));
+            }
+            i = to;
+        }
+    for (size_t v = 0; v < count; ++v)
+        if (renumber[v] < 0) {
+            renumber[v] = static_cast<int>(order.size());
+            order.push_back(v);
+        }
+    auto reorder = [&](auto& stream) {
+        if (stream.size() != count) return;
+        auto old = stream;
+        for (size_t k = 0; k < count; ++k)
+            stream[k] = old[order[k]];
+    };
+    reorder(vertices_);
+    reorder(normals_);
+    reorder(tangents_);
+    reorder(colors_);
+    reorder(uv_);
+    reorder(boneWeights_);
     Changed();
 }
 
@@ -122,6 +202,7 @@ void Mesh::Clear() {
     bindposes_.clear();
     boneNames_.clear();
     submeshes_.assign(1, {});
+    chunks_.clear();
     maxIndex_ = -1;
     bounds_ = {};
     Changed();
@@ -261,6 +342,11 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
     }
     std::shared_ptr<Mesh> mesh = FromFile(std::move(*file));
     mesh->name = std::string(name);
+    size_t indices = 0;
+    for (int s = 0; s < mesh->subMeshCount(); ++s)
+        indices += mesh->GetTriangles(s).size();
+    if (!mesh->isSkinned() && indices / 3 >= static_cast<size_t>(kChunkedTriangles))
+        mesh->SplitIntoChunks(kChunkCell);
     return mesh;
 }
 

@@ -78,6 +78,27 @@ public:
     const Bounds& bounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
 
+    // A run of one submesh's triangles that lie close together, with their
+    // box in mesh space: a big mesh is drawn and culled by such runs, so a
+    // camera or the sun's shadow map takes only the parts of a track it sees.
+    struct Chunk {
+        int submesh = 0;
+        int first = 0;  // index into the submesh's triangle list
+        int count = 0;  // indices
+        Bounds bounds;
+    };
+    // Orders each submesh's triangles by squares of `cell` world units over
+    // x/z (by their middles, row by row, so neighbours stay neighbours in the
+    // list) and records one chunk per square; the vertices are renumbered in
+    // the order the triangles use them. Opaque drawing looks the same in any
+    // order. A later change of the triangles drops the chunks.
+    void SplitIntoChunks(float cell);
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+    // Meshes loaded from files with at least this many triangles are split
+    // into chunks of kChunkCell metres.
+    static constexpr int kChunkedTriangles = 4096;
+    static constexpr float kChunkCell = 40.0f;
+
     // Hints that the mesh changes often (tyre marks, particles, text).
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
@@ -122,6 +143,7 @@ private:
     std::vector<Matrix4x4> bindposes_;
     std::vector<std::string> boneNames_;
     std::vector<std::vector<int>> submeshes_;
+    std::vector<Chunk> chunks_;
     Bounds bounds_;
     bool dynamic_ = false;
     std::uint64_t version_ = 1;

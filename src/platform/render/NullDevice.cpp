@@ -16,8 +16,9 @@ void NullDevice::DrawPass(const RenderPassDesc& pass) {
     record.lighting = pass.lighting;
     for (const DrawItem& item : record.items) {
         ++stats_.drawCalls;
-        stats_.triangles +=
-            static_cast<long long>(item.mesh->GetTriangles(item.submesh).size() / 3);
+        const size_t indices = item.indexCount >= 0 ? static_cast<size_t>(item.indexCount)
+                                                    : item.mesh->GetTriangles(item.submesh).size();
+        stats_.triangles += static_cast<long long>(indices / 3);
     }
     ++stats_.passes;
     passes.push_back(std::move(record));

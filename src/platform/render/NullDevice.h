@@ -21,7 +21,7 @@ public:
 
     std::string name() const override { return "null"; }
     bool isNull() const override { return true; }
-    void BeginFrame(int, int) override {
+    void BeginFrame(int, int, int) override {
         passes.clear();
         uiCommands = 0;
         stats_ = {};

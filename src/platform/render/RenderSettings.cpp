@@ -17,7 +17,8 @@ void RenderSettings::ResetSceneLighting() {
     sun.reset();
 }
 
-void RenderSettings::ApplyQualityLevel(int level) {
+void RenderSettings::ApplyQualityLevel(int level, bool applyExpensiveChanges) {
+    if (applyExpensiveChanges) antiAliasing = level <= 0 ? 1 : (level == 1 ? 2 : 4);
     if (level <= 0) {
         pixelLightCount = 0;
         shadowDistance = 0.0f;

@@ -38,17 +38,24 @@ public:
     static inline float particleBudget = 1.0f;
     // Edge of a planar reflection's render texture, pixels.
     static inline int reflectionTextureSize = 1024;
+    // Samples per pixel of what the cameras draw to the screen; 1: no
+    // multisampling. A device that cannot take the count uses the nearest it
+    // can; the UI is drawn over the resolved picture.
+    static inline int antiAliasing = 4;
 
     // The scene's part (ambient, fog, skybox, sun) back to the defaults; the
     // drawing module does it when a scene unloads.
     static void ResetSceneLighting();
-    // Pixel lights, shadows, draw distance, particles and reflection size for a
-    // quality level: 0 "Low" per-vertex light, no shadows, 60 % of the draw
-    // distance, 35 % of the particles, 256-pixel reflections; 1 "Medium" 40 m of
-    // shadows on a 1024 map, 80 %, 65 %, 512; 2 "High" (the defaults) 60 m of shadows
-    // on a 1024 map, everything in full, 1024. The drawing module follows
+    // Pixel lights, shadows, draw distance, particles, reflection size and
+    // multisampling for a quality level: 0 "Low" per-vertex light, no shadows,
+    // 60 % of the draw distance, 35 % of the particles, 256-pixel reflections,
+    // no multisampling; 1 "Medium" 40 m of shadows on a 1024 map, 80 %, 65 %,
+    // 512, 2 samples; 2 "High" (the defaults) 60 m of shadows on a 1024 map,
+    // everything in full, 1024, 4 samples. `applyExpensiveChanges` false
+    // keeps the multisampling as it is (a new screen target is a hitch) until
+    // a level is applied with it true. The drawing module follows
     // QualitySettings with it.
-    static void ApplyQualityLevel(int level);
+    static void ApplyQualityLevel(int level, bool applyExpensiveChanges = true);
     // Tests: everything back to the defaults.
     static void Reset();
 };

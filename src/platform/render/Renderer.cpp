@@ -72,20 +72,7 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
 Bounds Renderer::bounds() const {
     const Mesh* m = mesh();
     if (!m) return Bounds(transform()->position(), Vector3::zero);
-    Matrix4x4 world = transform()->localToWorldMatrix();
-    const Bounds& local = m->bounds();
-    // The box of the transformed box: centre moves, extents through |M|.
-    Vector3 c = world.MultiplyPoint3x4(local.center);
-    Vector3 e;
-    for (int row = 0; row < 3; ++row) {
-        e[row] = std::fabs(world(row, 0)) * local.extents.x +
-                 std::fabs(world(row, 1)) * local.extents.y +
-                 std::fabs(world(row, 2)) * local.extents.z;
-    }
-    Bounds b;
-    b.center = c;
-    b.extents = e;
-    return b;
+    return transform()->localToWorldMatrix().MultiplyBounds(m->bounds());
 }
 
 const Mesh* Renderer::PrepareMesh(const Camera&, Matrix4x4& localToWorld) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -226,6 +229,81 @@ TEST_F(GraphicsPassTest, ShadowCastersProjectorsAndTheOverlay) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
     // Without per-pixel lights there is no shadow pass.
     EXPECT_EQ(device->passes[0].shadowCasters, 0);
+}
+
+TEST_F(GraphicsPassTest, EachItemCarriesTheLightsWhoseReachTouchesItsBox) {
+    MakeCamera("Camera", {0, 0, -20});
+    // Unit cubes along x; lamps (nearest the camera first) with their reach.
+    for (float x : {-6.0f, 0.0f, 6.0f})
+        MakeMesh("Cube" + std::to_string(static_cast<int>(x)), {x, 0, 0});
+    const struct {
+        Vector3 at;
+        float range;
+    } lamps[] = {{{0, 0, -1.4f}, 1.0f},  // 0.9 m from the middle cube's face: reaches it
+                 {{-6, 2.0f, 0}, 1.4f},  // 1.5 m over the left cube: short of it
+                 {{3, 0, 0}, 3.0f},      // 2.5 m from both the middle and right cubes
+                 {{0, 0, -40}, 5.0f}};   // behind the camera: not in the pass
+    for (const auto& lamp : lamps) {
+        GameObject* go = world.Create("Lamp");
+        go->transform()->SetPosition(lamp.at);
+        Light* light = go->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->range = lamp.range;
+    }
+    world.Step();
+    ASSERT_EQ(device->passes.size(), 1u);
+    const PassLighting& lighting = device->passes[0].lighting;
+    ASSERT_EQ(lighting.localLights.size(), 3u) << "the lamp behind the camera is left out";
+    // Bits follow the pass's order, nearest the camera first.
+    auto bit = [&](const Vector3& at) {
+        for (size_t i = 0; i < lighting.localLights.size(); ++i)
+            if ((lighting.localLights[i].position - at).magnitude() < 1e-4f) return 1 << i;
+        return 0;
+    };
+    std::map<std::string, int> bits;
+    for (const DrawItem& item : device->passes[0].items)
+        bits[item.material->name] = item.localLights;
+    EXPECT_EQ(bits["Cube-6"], 0);
+    EXPECT_EQ(bits["Cube0"], bit(lamps[0].at) | bit(lamps[2].at));
+    EXPECT_EQ(bits["Cube6"], bit(lamps[2].at));
+}
+
+TEST_F(GraphicsPassTest, ABigMeshIsDrawnByTheRunsOfItsChunksInView) {
+    // A strip of 80 m along x in eight chunks of 10 m, two triangles each.
+    auto strip = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<int> tri;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        const int b = static_cast<int>(v.size());
+        v.insert(v.end(), {{x, 0, 0}, {x, 0, 10}, {x + 10, 0, 10}, {x + 10, 0, 0}});
+        tri.insert(tri.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    strip->SetVertices(std::move(v));
+    strip->SetTriangles(std::move(tri));
+    strip->RecalculateBounds();
+    strip->SplitIntoChunks(10.0f);
+    MeshRenderer* r = MakeMesh("Strip", {0, 0, 0});
+    r->GetComponent<MeshFilter>()->SetSharedMesh(strip);
+    // A narrow view down +z over the first 20 m (and about 2 m either side).
+    Camera* camera = MakeCamera("Camera", {5, 5, -20});
+    camera->fieldOfView = 20.0f;
+    camera->transform()->LookAt({5, 0, 5});
+    world.Step();
+    ASSERT_EQ(device->passes.size(), 1u);
+    ASSERT_EQ(device->passes[0].items.size(), 1u) << "two chunks side by side: one draw";
+    const DrawItem& seen = device->passes[0].items[0];
+    EXPECT_EQ(seen.firstIndex, 0);
+    EXPECT_EQ(seen.indexCount, 12);
+    EXPECT_NEAR(seen.bounds.max().x, 20.0f, 1e-3f) << "the run's own box";
+    EXPECT_EQ(graphics->lastFrameStats().triangles, 4);
+    // Looking over the middle: chunks 3 and 4 only.
+    camera->transform()->SetPosition({40, 5, -20});
+    camera->transform()->LookAt({40, 0, 5});
+    world.Step();
+    ASSERT_EQ(device->passes[0].items.size(), 1u);
+    EXPECT_EQ(device->passes[0].items[0].firstIndex, 18);
+    EXPECT_EQ(device->passes[0].items[0].indexCount, 12);
 }
 
 TEST_F(GraphicsPassTest, ShadowMapMovesInWholeTexelsAsTheCameraMoves) {

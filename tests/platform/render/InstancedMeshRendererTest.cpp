@@ -43,7 +43,7 @@ TEST_F(InstancedMeshRendererTest, FourCubesAtTheirPlacesInOneDrawCall) {
     EXPECT_TRUE(Near(SeenAt(frame, *camera, {-2, 0.5f, 2}), {0, 0, 0}, 8));
     // The big one: 2 m on a side, turned, so its corner reaches 1.41 m out
     // along x and its side's middle only 1 m out along the diagonal.
-    EXPECT_TRUE(Near(SeenAt(frame, *camera, {1 + 1.3f, 1, -2}), {0, 255, 0}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {1 + 1.2f, 1, -2}), {0, 255, 0}, 8));
     EXPECT_TRUE(Near(SeenAt(frame, *camera, {1 + 0.85f, 1, -2 + 0.85f}), {0, 0, 0}, 8));
 
     // Moving the places redraws them there.

@@ -54,6 +54,27 @@ TEST_F(LocalLightsTest, APointLightLightsAPoolAndASpotOnlyItsCone) {
     EXPECT_TRUE(Near(outCone, {13, 13, 13}, 6));
 }
 
+TEST_F(LocalLightsTest, EachSurfaceIsLitByTheLampsThatReachIt) {
+    Camera* camera = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+    RenderSettings::ambientLight = Color(0.05f, 0.05f, 0.05f, 1);
+    // Two ground tiles 1 m apart, a red lamp over the left and a green one
+    // over the right, each reaching only its own tile: each tile gets its
+    // own list of lights.
+    MakeMesh("Left", Mesh::CreatePlane(), "Standard", Color::white, Vector3(-5.5f, 0, 0),
+             Vector3(1, 1, 2));
+    MakeMesh("Right", Mesh::CreatePlane(), "Standard", Color::white, Vector3(5.5f, 0, 0),
+             Vector3(1, 1, 2));
+    MakeLocal(*world, LightType::Point, {-5.5f, 1, 0}, {0, 0, 0}, 3.0f, Color::red);
+    MakeLocal(*world, LightType::Point, {5.5f, 1, 0}, {0, 0, 0}, 3.0f, Color::green);
+    Image frame = Frame();
+    // Straight under each, 1 m of 3: (1 - 1/3)^2 = 0.44 of its colour.
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-5.5f, 0, 0}), {126, 13, 13}, 8));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {5.5f, 0, 0}), {13, 126, 13}, 8));
+    // 4 m out on the tiles: only the ambient.
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {-5.5f, 0, 4}), {13, 13, 13}, 6));
+    EXPECT_TRUE(Near(SeenAt(frame, *camera, {5.5f, 0, -4}), {13, 13, 13}, 6));
+}
+
 TEST_F(LocalLightsTest, OnlyTheNearestEightOfManyLightsArePassed) {
     Camera* camera = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
     RenderSettings::ambientLight = Color(0.05f, 0.05f, 0.05f, 1);

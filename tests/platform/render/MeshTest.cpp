@@ -94,6 +94,71 @@ TEST(MeshTest, SubmeshesKeepTheirOwnTrianglesAndEveryChangeBumpsTheVersion) {
     EXPECT_EQ(mesh.maxIndex(), -1);
 }
 
+// A flat strip of `cells` x 1 squares of 10 m along x, two triangles each,
+// listed from the far end back (so the split has something to reorder).
+std::shared_ptr<Mesh> Strip(int cells) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<int> tri;
+    for (int i = cells - 1; i >= 0; --i) {
+        const int b = static_cast<int>(v.size());
+        const float x = 10.0f * static_cast<float>(i);
+        v.insert(v.end(), {{x, 0, 0}, {x, 0, 10}, {x + 10, 0, 10}, {x + 10, 0, 0}});
+        tri.insert(tri.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles(std::move(tri));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+TEST(MeshTest, ChunksCoverEveryTriangleOnceInSquaresOfTheCell) {
+    auto mesh = Strip(8);
+    std::vector<int> before = mesh->GetTriangles(0);
+    const auto version = mesh->version();
+    mesh->SplitIntoChunks(20.0f);
+    EXPECT_GT(mesh->version(), version) << "the new order is uploaded";
+    // 80 m in squares of 20 m: four chunks of two squares (four triangles).
+    ASSERT_EQ(mesh->chunks().size(), 4u);
+    int next = 0;
+    for (size_t c = 0; c < mesh->chunks().size(); ++c) {
+        const Mesh::Chunk& chunk = mesh->chunks()[c];
+        EXPECT_EQ(chunk.first, next);
+        EXPECT_EQ(chunk.count, 12);
+        next += chunk.count;
+        EXPECT_NEAR(chunk.bounds.min().x, 20.0f * static_cast<float>(c), 1e-4f);
+        EXPECT_NEAR(chunk.bounds.max().x, 20.0f * static_cast<float>(c) + 20.0f, 1e-4f);
+        for (int i = chunk.first; i < chunk.first + chunk.count; ++i)
+            EXPECT_TRUE(chunk.bounds.Contains(mesh->vertices()[static_cast<size_t>(
+                mesh->GetTriangles(0)[static_cast<size_t>(i)])]));
+    }
+    // The same triangles (corners in their winding), in a new order, over
+    // vertices renumbered so each chunk uses a stretch of its own.
+    auto key = [](const Mesh& m, const std::vector<int>& t) {
+        std::vector<std::vector<float>> out;
+        for (size_t i = 0; i < t.size(); i += 3) {
+            std::vector<float> corners;
+            for (size_t j = 0; j < 3; ++j)
+                for (int a = 0; a < 3; ++a)
+                    corners.push_back(m.vertices()[static_cast<size_t>(t[i + j])][a]);
+            out.push_back(corners);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(key(*mesh, mesh->GetTriangles(0)), key(*Strip(8), before));
+    EXPECT_LT(mesh->vertices()[static_cast<size_t>(mesh->GetTriangles(0)[0])].x, 20.0f)
+        << "the first chunk first";
+    for (const Mesh::Chunk& chunk : mesh->chunks()) {
+        const auto first = mesh->GetTriangles(0).begin() + chunk.first;
+        const auto [lo, hi] = std::minmax_element(first, first + chunk.count);
+        EXPECT_EQ(*hi - *lo, 7) << "two squares' eight corners, side by side";
+    }
+    // New triangles drop the chunks.
+    mesh->SetTriangles(before);
+    EXPECT_TRUE(mesh->chunks().empty());
+}
+
 TEST(MeshTest, PrimitivesFaceOutwards) {
     // Every built-in shape's triangles turn clockwise seen from outside, so
     // recomputed normals agree with the authored ones.

@@ -85,6 +85,7 @@ void main() {
     }
 #endif
     vec3 light = uAmbient + uSunColor * lambert * lit;
+#ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
@@ -97,6 +98,7 @@ void main() {
             cone = smoothstep(uLightColor[i].w, mix(uLightColor[i].w, 1.0, 0.25), dot(-l, uLightDir[i]));
         light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * cone;
     }
+#endif
     c.rgb *= light;
 #endif
 #endif
