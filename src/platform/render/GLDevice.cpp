@@ -1,8 +1,10 @@
 #include "platform/render/GLDevice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -12,6 +14,7 @@
 #include "platform/render/GLScenePass.h"
 #include "platform/render/GLUIPass.h"
 #include "platform/render/Image.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 
@@ -34,6 +37,7 @@ struct GLDevice::Impl {
     int msW = 0, msH = 0, msSamples = 0, msAsked = 0;
     bool msPending = false;  // drawn into since the last resolve
     bool msBroken = false;   // the device refused it: no more tries
+    bool software = false;   // a software rasteriser (see multisampleInSoftware)
 
     Impl(Window& w, FrameStats& stats)
         : window(w),
@@ -156,6 +160,18 @@ std::unique_ptr<GLDevice> GLDevice::Create(Window& window, std::string* error) {
         return nullptr;
     }
     std::unique_ptr<GLDevice> device(new GLDevice(window));
+    if (const GLubyte* renderer = gl::GetString(RENDERER)) {
+        std::string name = reinterpret_cast<const char*>(renderer);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* software :
+             {"llvmpipe", "softpipe", "swiftshader", "swrast", "software rasterizer"})
+            if (name.find(software) != std::string::npos) device->impl_->software = true;
+        if (device->impl_->software && !RenderSettings::multisampleInSoftware)
+            Debug::Log("A software renderer draws (" +
+                       std::string(reinterpret_cast<const char*>(renderer)) +
+                       "): the screen is drawn without multisampling");
+    }
     std::string why;
     // Builds the most common program now, so a broken driver shows at start.
     if (!device->impl_->programs.Get(kLit | kTextured | kFog, &why)) {
@@ -181,6 +197,7 @@ void GLDevice::BeginFrame(int screenWidth, int screenHeight, int samples) {
     Impl& d = *impl_;
     d.screenW = screenWidth;
     d.screenH = screenHeight;
+    if (d.software && !RenderSettings::multisampleInSoftware) samples = 1;
     bool multisample = samples > 1 && !d.msBroken && screenWidth > 0 && screenHeight > 0;
     if (multisample && !d.EnsureMultisample(screenWidth, screenHeight, samples)) {
         Debug::LogWarning("This device draws without multisampling");

@@ -45,6 +45,7 @@ void RenderSettings::ApplyQualityLevel(int level, bool applyExpensiveChanges) {
 
 void RenderSettings::Reset() {
     ResetSceneLighting();
+    multisampleInSoftware = false;
     ApplyQualityLevel(2);
 }
 

@@ -42,6 +42,11 @@ public:
     // multisampling. A device that cannot take the count uses the nearest it
     // can; the UI is drawn over the resolved picture.
     static inline int antiAliasing = 4;
+    // A software rasteriser (a machine without a graphics driver) draws
+    // without multisampling unless this is on: there every sample is
+    // rasterised on the processor, and 4 samples doubled the work of a race
+    // frame (about 20 frames a second at 1280 × 720 instead of 40).
+    static inline bool multisampleInSoftware = false;
 
     // The scene's part (ambient, fog, skybox, sun) back to the defaults; the
     // drawing module does it when a scene unloads.

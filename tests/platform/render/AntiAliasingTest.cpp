@@ -15,7 +15,14 @@ namespace {
 
 class AntiAliasingTest : public GLTestScene {
 protected:
+    // The tests draw on a software rasteriser as often as not: multisampling
+    // is asked for there too.
+    void SetUp() override {
+        GLTestScene::SetUp();
+        RenderSettings::multisampleInSoftware = true;
+    }
     void TearDown() override {
+        RenderSettings::multisampleInSoftware = false;
         QualitySettings::SetQualityLevel(2);
         GLTestScene::TearDown();
     }
@@ -62,6 +69,32 @@ TEST_F(AntiAliasingTest, EdgesAreSmoothedAtTheLevelsThatMultisampleAndNotAtLow) 
             EXPECT_EQ(graphics->lastFrameStats().screenSamples, 1) << what;
         }
     }
+}
+
+// On a software rasteriser the screen is drawn with one sample at every level
+// unless asked otherwise; a graphics card keeps the level's samples.
+TEST_F(AntiAliasingTest, ASoftwareRendererDrawsWithoutMultisamplingUnlessAsked) {
+    Camera* camera = MakeCamera({0, 10, -0.01f}, {0, 0, 0});
+    camera->orthographic = true;
+    MakeMesh("Square", Mesh::CreateCube(), "Unlit/Color", Color::white, Vector3::zero,
+             Vector3(5, 1, 5))
+        ->transform()
+        ->SetEulerAngles({0, 30, 0});
+    std::string renderer = graphics->device().name();
+    for (char& c : renderer)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos;
+    RenderSettings::multisampleInSoftware = false;
+    QualitySettings::SetQualityLevel(2);
+    Frame();
+    if (software)
+        EXPECT_EQ(graphics->lastFrameStats().screenSamples, 1) << renderer;
+    else
+        EXPECT_GE(graphics->lastFrameStats().screenSamples, 2) << renderer;
+    RenderSettings::multisampleInSoftware = true;
+    Frame();
+    EXPECT_GE(graphics->lastFrameStats().screenSamples, 2) << renderer;
 }
 
 }
