@@ -345,7 +345,10 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
     size_t indices = 0;
     for (int s = 0; s < mesh->subMeshCount(); ++s)
         indices += mesh->GetTriangles(s).size();
-    if (!mesh->isSkinned() && indices / 3 >= static_cast<size_t>(kChunkedTriangles))
+    // Chunks serve drawing only: a headless race would sort a track's
+    // triangles for nothing.
+    if (!mesh->isSkinned() && indices / 3 >= static_cast<size_t>(kChunkedTriangles) &&
+        !Application::isHeadless())
         mesh->SplitIntoChunks(kChunkCell);
     return mesh;
 }
