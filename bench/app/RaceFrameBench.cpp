@@ -76,7 +76,8 @@ const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
                                "CanyonRun",   "PaddockLoop", "Pinewood"};
 
 // The race scene of a track (first argument) in a 1280x720 window at the
-// default quality (shadows on; second argument 0: without its multisampling),
+// default quality (shadows on; second argument 1: its 4 samples asked for even on a
+// software rasteriser, which the game draws with one),
 // drawn on the machine's GL (Mesa's software rasteriser under SDL's
 // offscreen driver when there is no display), the computer riding all eight
 // bikes through the countdown and the start of the race. Counters, over the
@@ -90,7 +91,7 @@ const char* const kTracks[] = {"HarbourRing", "CragPass",    "LanternQuarter",
 void BM_RaceFrames(benchmark::State& state) {
     const char* track = kTracks[state.range(0)];
     const bool multisample = state.range(1) != 0;
-    state.SetLabel(std::string(track) + (multisample ? "" : " without multisampling"));
+    state.SetLabel(std::string(track) + (multisample ? " multisampled" : ""));
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Application::SetAssetsPath(std::filesystem::path(LEANLINE_SOURCE_DIR) / "assets");
@@ -108,6 +109,9 @@ void BM_RaceFrames(benchmark::State& state) {
         std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Create(gs, &error);
         if (!graphics) return state.SkipWithError(("no GL: " + error).c_str());
         engine::Graphics* g = engine.AddModule(std::move(graphics));
+        // The game draws a software rasteriser's screen with one sample; the
+        // multisampled runs ask for the level's samples there too.
+        engine::RenderSettings::multisampleInSoftware = multisample;
         if (!multisample) engine::RenderSettings::antiAliasing = 1;
         g->AddOverlayDrawer(
             [](engine::UIDrawList& list) { engine::ui::UISystem::Get()->BuildInto(list); });
@@ -139,10 +143,11 @@ void BM_RaceFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrames)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kTracks)) - 1, 1),
-                   {1}})
-    // What the default level's multisampling costs: Harbour Ring and the lamp-lit town.
-    ->Args({0, 0})
-    ->Args({2, 0})
+                   {0}})
+    // What the default level's 4 samples would cost if a software renderer
+    // took them: Harbour Ring and the lamp-lit town.
+    ->Args({0, 1})
+    ->Args({2, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -43,6 +43,7 @@ void RaceSceneFrame(benchmark::State& state) {
     }
     engine.AddModule(std::move(graphics));
     RenderSettings::antiAliasing = (state.range(0) & 4) ? 1 : 4;
+    RenderSettings::multisampleInSoftware = RenderSettings::antiAliasing > 1;
     Random::InitState(3);
     if (!SceneManager::LoadSceneNow(
             "HarbourRing", &error, [](const std::vector<GameObject*>& roots) {
