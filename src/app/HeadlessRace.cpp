@@ -18,6 +18,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/Graphics.h"
 #include "race/DataLoader.h"
 #include "race/DriftPointController.h"
 #include "race/PreferenceKeys.h"
@@ -162,10 +163,12 @@ bool HeadlessRace::Run(const Settings& s, Result& result, std::string* error) {
         if (error) *error = std::move(why);
         return false;
     };
-    // Nobody watches or listens: what is only drawn rests (as long as the race runs).
+    // Nobody watches or listens: what is only drawn rests (as long as the race
+    // runs). A race ridden by the computer in front of a drawing module (the
+    // frame benchmark) is drawn in full.
     struct HeadlessScope {
         const bool was = engine::Application::isHeadless();
-        HeadlessScope() { engine::Application::SetHeadless(true); }
+        HeadlessScope() { engine::Application::SetHeadless(was || !engine::Graphics::current()); }
         ~HeadlessScope() { engine::Application::SetHeadless(was); }
     } headless;
     const double start = engine::Time::time();
