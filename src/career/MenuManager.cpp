@@ -267,6 +267,8 @@ void MenuManager::Refresh() {
     SetActive(customizePanel, state == State::Customize);
     SetActive(settingsPanel, state == State::Settings);
     SetActive(loadingPanel, state == State::Loading);
+    // The free race choices lie over the main panel; no other screen shows them.
+    if (state != State::Main) SetActive(freeModePanel, false);
     bool browsing = state == State::VehicleSelect || state == State::TrackSelect;
     SetActive(nextArrow, browsing);
     SetActive(previousArrow, browsing);

@@ -308,6 +308,19 @@ TEST_F(MenuManagerTest, TheCareerAndFreeChoicesSetTheGameMode) {
         EXPECT_EQ(GameManager::Instance().currentGameMode, c.mode);
         EXPECT_EQ(Shown(menu.freeModePanel), c.freePanel);
     }
+    // The free race panel belongs to the main panel: another screen of the
+    // menu never shows through it, and coming back to the main panel does not
+    // reopen it.
+    for (void (MenuManager::*screen)() :
+         {&MenuManager::VehicleSelect, &MenuManager::TrackSelect, &MenuManager::Settings}) {
+        menu.SelectFreeMode();
+        (menu.*screen)();
+        EXPECT_FALSE(Shown(menu.freeModePanel));
+        EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::FREE);
+        menu.state = State::Main;
+        menu.Refresh();
+        EXPECT_FALSE(Shown(menu.freeModePanel));
+    }
 }
 
 // The mode lasts into the race; a career level played earlier in the run does
