@@ -200,19 +200,24 @@ bool OpenOgg(MemoryReader& reader, OggVorbis_File& file, OggFormat& format, std:
 
 // The decoded sound: at most the header's frames, whole frames only.
 struct OggSound {
+    OggFormat format;
     std::vector<int16_t> samples;
+    bool opened = false;
     bool damaged = false;
 };
 
-OggSound DecodeOgg(std::span<const uint8_t> bytes) {
+// Decodes the stream in `bytes`; `opened` false (and `error` set) when its
+// header is refused.
+OggSound DecodeOgg(std::span<const uint8_t> bytes, std::string* error = nullptr) {
     OggSound sound;
     MemoryReader reader{bytes};
     OggVorbis_File file;
-    OggFormat format;
-    if (!OpenOgg(reader, file, format, nullptr)) {
+    OggFormat& format = sound.format;
+    if (!OpenOgg(reader, file, format, error)) {
         sound.damaged = true;
         return sound;
     }
+    sound.opened = true;
     const auto channels = static_cast<std::size_t>(format.channels);
     sound.samples.resize(format.frames * channels);
     std::size_t filled = 0;
@@ -249,17 +254,13 @@ struct AudioClip::Deferred {
 };
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string* error) {
-    MemoryReader reader{bytes};
-    OggVorbis_File file;
-    OggFormat format;
-    if (!OpenOgg(reader, file, format, error)) return nullptr;
-    ov_clear(&file);
-    OggSound sound = DecodeOgg(bytes);
+    OggSound sound = DecodeOgg(bytes, error);
+    if (!sound.opened) return nullptr;
     if (sound.damaged) {
         Fail(error, "not a usable Ogg Vorbis file: damaged audio data");
         return nullptr;
     }
-    return Create("", format.channels, format.frequency, std::move(sound.samples));
+    return Create("", sound.format.channels, sound.format.frequency, std::move(sound.samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOggDeferred(std::vector<uint8_t> bytes,
