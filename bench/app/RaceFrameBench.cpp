@@ -134,6 +134,8 @@ void BM_RaceFrames(benchmark::State& state) {
         state.SetIterationTime(sum);
     }
     engine::PlayerPrefs::Reset();
+    // The samples asked for here do not carry into later benchmarks.
+    engine::RenderSettings::Reset();
     state.counters["frames"] = static_cast<double>(wall.size());
     state.counters["frame_ms_p50"] = 1e3 * Percentile(wall, 0.5);
     state.counters["frame_ms_p99"] = 1e3 * Percentile(wall, 0.99);
